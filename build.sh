@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Kestrovel, builds it, and runs the program, its tests or
+# its benchmarks:  ./build.sh run | test | bench
+set -euo pipefail
+cd "$(dirname "$0")"
+
+build_packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev fonts-urw-base35 fonts-dejavu-core)
+test_packages=(libgtest-dev python3 python3-pil clang-format valgrind
+    xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick)
+bench_packages=(libbenchmark-dev python3 xvfb openbox xdotool x11-utils)
+
+install_missing() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+}
+
+configure_and_build() { # dir, cmake options...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir"
+}
+
+run_tests() { # dir
+    ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+}
+
+case "${1:-}" in
+run)
+    install_missing "${build_packages[@]}"
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    exec build/app/kestrovel
+    ;;
+test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build-test
+    configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROVEL_SANITIZE=ON
+    run_tests build-sanitize
+    ;;
+bench)
+    install_missing "${build_packages[@]}" "${bench_packages[@]}"
+    configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DKESTROVEL_BENCHMARKS=ON
+    build-bench/bench/roll_dice_bench
+    ;;
+*)
+    echo "usage: $0 run | test | bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,32 @@
+#pragma once
+// The program's one error type. Runtime operations raise it; the runtime's event delivery
+// is the only place that catches it, reports it and ends the program.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kestrovel::runtime {
+
+enum class ErrorNumber : int {
+    floatingPointFault = 1,
+    objectCallFailed = 2,
+    noSuchControl = 3,
+};
+
+class RuntimeError : public std::runtime_error {
+public:
+    RuntimeError(ErrorNumber number, const std::string& description)
+        : std::runtime_error(description), number_(number) {}
+
+    ErrorNumber number() const noexcept { return number_; }
+    std::string_view description() const noexcept { return what(); }
+
+private:
+    ErrorNumber number_;
+};
+
+// The line the runtime shows and prints for an error: "Error 1: ...".
+std::string reportLine(const RuntimeError& error);
+
+} // namespace kestrovel::runtime

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Fails when any of our C++ sources differs from what .clang-format asks for.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+find app bench roll runtime tests window -name '*.cpp' -o -name '*.h' 2>/dev/null |
+    sort | xargs clang-format --dry-run --Werror

@@ -12,6 +12,9 @@ enum class ErrorNumber : int {
     floatingPointFault = 1,
     objectCallFailed = 2,
     noSuchControl = 3,
+    badDescription = 4,
+    resourceMissing = 5,
+    unexpected = 6,
 };
 
 class RuntimeError : public std::runtime_error {

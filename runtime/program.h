@@ -1,0 +1,31 @@
+#pragma once
+// What the program's entry hands the runtime: the start-up window's description and the
+// click handlers, each bound to a button by name.
+
+#include "runtime/form.h"
+#include "runtime/window_description.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace kestrovel::runtime {
+
+using ClickHandler = std::function<void(Form&)>;
+
+struct ClickBinding {
+    std::string_view control;
+    ClickHandler handler;
+};
+
+struct ProgramDescription {
+    const WindowDescription& startupWindow;
+    std::vector<ClickBinding> clicks;
+};
+
+// Builds and shows the window, runs the event loop, and ends the process when the program
+// ends: by endProgram (status 0), by the window closing (status 0), or by an error a handler
+// let out (reported, then a non-zero status). Never returns.
+[[noreturn]] void startUp(const ProgramDescription& program);
+
+} // namespace kestrovel::runtime

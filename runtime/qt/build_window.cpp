@@ -1,0 +1,129 @@
+#include "runtime/qt/build_window.h"
+
+#include "runtime/qt/group_frame.h"
+#include "runtime/qt/system_colours.h"
+#include "runtime/runtime_error.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The style draws an option's caption in window text, but an option's standard caption colour
+// is button text.
+Colour standardFore(ControlKind kind) {
+    return kind == ControlKind::optionButton ? Colour::system(system_colour::buttonText) : Colour{};
+}
+
+QWidget* makeControl(const ControlRecord& record, QWidget* container) {
+    const QString caption = text(record.caption);
+    switch (record.kind) {
+    case ControlKind::label: {
+        auto* label = new QLabel(caption, container);
+        const Qt::Alignment across =
+            record.alignment == Alignment::centre ? Qt::AlignHCenter : Qt::AlignLeft;
+        label->setAlignment(across | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::groupFrame:
+        return new GroupFrame(caption, record.appearance == Appearance::flat, container);
+    case ControlKind::optionButton:
+        return new QRadioButton(caption, container);
+    case ControlKind::button: {
+        auto* button = new QPushButton(caption, container);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case ControlKind::textBox: {
+        auto* box = new QLineEdit(caption, container);
+        box->setMaxLength(std::numeric_limits<int>::max());
+        return box;
+    }
+    }
+    throw RuntimeError(ErrorNumber::badDescription,
+                       "unknown kind of control " + std::string(record.name));
+}
+
+// A colour the record leaves unset keeps the kind's standard, which Qt's roles already hold.
+void applyColours(QWidget& widget, const ControlRecord& record) {
+    std::vector<RoleColour> colours;
+    if (record.back.source != Colour::Source::kindStandard) {
+        colours.push_back({widget.backgroundRole(), record.back});
+    }
+    const Colour fore = record.fore.source != Colour::Source::kindStandard
+                            ? record.fore
+                            : standardFore(record.kind);
+    if (fore.source != Colour::Source::kindStandard) {
+        colours.push_back({widget.foregroundRole(), fore});
+    }
+    bindColours(widget, std::move(colours));
+    widget.setAutoFillBackground(record.backStyle == BackStyle::opaque);
+}
+
+QFont fontFor(const Font& font) {
+    QFont qfont(text(font.face));
+    qfont.setPointSizeF(font.centipoints / 100.0);
+    qfont.setWeight(static_cast<QFont::Weight>(font.weight));
+    return qfont;
+}
+
+QWidget* containerOf(FormWindow& window, const WindowDescription& description,
+                     const ControlRecord& record) {
+    if (record.container == description.window.name) {
+        return &window;
+    }
+    auto* container = window.findChild<GroupFrame*>(text(record.container));
+    if (container == nullptr) {
+        throw RuntimeError(ErrorNumber::badDescription,
+                           std::string(record.name) + " names " + std::string(record.container) +
+                               ", which is not a group frame built before it");
+    }
+    return container;
+}
+
+} // namespace
+
+std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description) {
+    auto window = std::make_unique<FormWindow>(description.window);
+
+    // Qt's tab chain and first focus follow creation order, so controls are created by tab
+    // index; containers come before their contents in that order.
+    std::vector<const ControlRecord*> byTabIndex;
+    for (const ControlRecord& record : description.controls) {
+        byTabIndex.push_back(&record);
+    }
+    std::ranges::sort(byTabIndex, {}, &ControlRecord::tabIndex);
+
+    QWidget* firstFocus = nullptr;
+    for (const ControlRecord* record : byTabIndex) {
+        QWidget* control = makeControl(*record, containerOf(*window, description, *record));
+        if (firstFocus == nullptr && (control->focusPolicy() & Qt::TabFocus) != 0) {
+            firstFocus = control;
+        }
+        control->setObjectName(text(record->name));
+        control->setGeometry(pixels(record->left), pixels(record->top), pixels(record->width),
+                             pixels(record->height));
+        applyColours(*control, *record);
+        if (record->font != nullptr) {
+            control->setFont(fontFor(*record->font));
+        }
+    }
+    if (firstFocus != nullptr) {
+        firstFocus->setFocus(Qt::OtherFocusReason);
+    }
+    return window;
+}
+
+} // namespace kestrovel::runtime::qt

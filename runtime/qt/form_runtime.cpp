@@ -1,0 +1,79 @@
+#include "runtime/qt/form_runtime.h"
+
+#include "runtime/qt/build_window.h"
+#include "runtime/qt/error_report.h"
+#include "runtime/qt/qt_control.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <string>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+RuntimeError noSuchControl(std::string_view name, std::string_view why) {
+    return RuntimeError(ErrorNumber::noSuchControl,
+                        "control " + std::string(name) + " " + std::string(why));
+}
+
+} // namespace
+
+FormRuntime::FormRuntime(const ProgramDescription& program, UniformSource& draws)
+    : description_(program.startupWindow), draws_(draws),
+      window_(buildWindow(program.startupWindow)) {
+    for (const ClickBinding& click : program.clicks) {
+        auto* button = window_->findChild<QAbstractButton*>(text(click.control));
+        if (button == nullptr) {
+            throw noSuchControl(click.control, "has a click handler but is not a button");
+        }
+        QObject::connect(button, &QAbstractButton::clicked, window_.get(),
+                         [this, handler = click.handler] { deliver(handler); });
+    }
+}
+
+ControlRef FormRuntime::fetch(std::string_view name) {
+    const auto record = std::ranges::find(description_.controls, name, &ControlRecord::name);
+    auto* widget = window_->findChild<QWidget*>(text(name));
+    if (record == description_.controls.end() || widget == nullptr) {
+        throw noSuchControl(name, "is not on the window");
+    }
+    return std::make_unique<QtControl>(*widget, record->name, record->kind);
+}
+
+void FormRuntime::endProgram() {
+    end(kEndedNormally);
+}
+
+// A handler runs to completion before the next event; nothing here pumps messages. No
+// exception may cross Qt's event loop, so every one ends here.
+void FormRuntime::deliver(const ClickHandler& handler) {
+    if (ending_) {
+        return;
+    }
+    try {
+        handler(*this);
+    } catch (const RuntimeError& error) {
+        fail(error);
+    } catch (const std::exception& error) {
+        fail(RuntimeError(ErrorNumber::unexpected, error.what()));
+    }
+}
+
+void FormRuntime::fail(const RuntimeError& error) {
+    ending_ = true; // nothing of the window is handled after the error
+    reportError(error, window_.get());
+    end(kEndedByError);
+}
+
+void FormRuntime::end(int status) {
+    ending_ = true;
+    QCoreApplication::exit(status);
+}
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,38 @@
+#pragma once
+// The running window: built from its description, its buttons bound to their click
+// handlers, and the one place where an error a handler lets out is caught and reported.
+
+#include "runtime/program.h"
+#include "runtime/qt/form_window.h"
+#include "runtime/runtime_error.h"
+
+#include <memory>
+
+namespace kestrovel::runtime::qt {
+
+class FormRuntime final : public Form {
+public:
+    // The event loop's status once the program ends.
+    static constexpr int kEndedNormally = 0;
+    static constexpr int kEndedByError = 1;
+
+    FormRuntime(const ProgramDescription& program, UniformSource& draws);
+
+    FormWindow& window() { return *window_; }
+
+    ControlRef fetch(std::string_view name) override;
+    UniformSource& uniformDraw() override { return draws_; }
+    void endProgram() override;
+
+private:
+    void deliver(const ClickHandler& handler);
+    void fail(const RuntimeError& error);
+    void end(int status);
+
+    const WindowDescription& description_;
+    UniformSource& draws_;
+    std::unique_ptr<FormWindow> window_;
+    bool ending_ = false;
+};
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,56 @@
+#include "runtime/qt/form_window.h"
+
+#include "runtime/qt/system_colours.h"
+#include "runtime/qt/x11_skip_taskbar.h"
+#include "runtime/runtime_error.h"
+
+#include <QIcon>
+#include <QPainter>
+
+#include <string>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+QPixmap loadPixmap(std::string_view path, const char* what) {
+    QPixmap pixmap;
+    if (!pixmap.load(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())))) {
+        throw RuntimeError(ErrorNumber::resourceMissing,
+                           std::string("cannot load the ") + what + " " + std::string(path));
+    }
+    return pixmap;
+}
+
+} // namespace
+
+FormWindow::FormWindow(const WindowRecord& record)
+    : picture_(loadPixmap(record.picture, "background picture")) {
+    setObjectName(
+        QString::fromUtf8(record.name.data(), static_cast<qsizetype>(record.name.size())));
+    setWindowTitle(
+        QString::fromUtf8(record.caption.data(), static_cast<qsizetype>(record.caption.size())));
+    setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
+
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    // Qt::Tool clears this, and closing the only window must end the program.
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
+
+    setAutoFillBackground(true);
+    bindColours(*this, {{backgroundRole(), record.back}});
+
+    if (!record.showInTaskbar) {
+        skipTaskbar(*this);
+    }
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // One image pixel to one logical pixel, from the top-left corner, clipped at the edges;
+    // smooth only where a high-DPI screen scales it.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(0, 0, picture_);
+}
+
+} // namespace kestrovel::runtime::qt

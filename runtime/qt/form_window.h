@@ -1,0 +1,29 @@
+#pragma once
+// The window itself: a fixed tool window whose client area shows the background picture at
+// its natural size over the back colour.
+
+#include "runtime/window_description.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace kestrovel::runtime::qt {
+
+class FormWindow final : public QWidget {
+public:
+    // Raises RuntimeError when the picture or the icon cannot be loaded.
+    explicit FormWindow(const WindowRecord& record);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
+
+// Twips to logical pixels; Qt's high-DPI scaling takes it from there.
+constexpr int pixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,36 @@
+#include "runtime/qt/group_frame.h"
+
+#include <QPainter>
+
+namespace kestrovel::runtime::qt {
+
+namespace {
+constexpr int kCaptionInset = 6; // from the frame's left edge to the caption's box
+constexpr int kCaptionPadding = 2;
+} // namespace
+
+GroupFrame::GroupFrame(const QString& caption, bool flat, QWidget* parent)
+    : QGroupBox(caption, parent), flat_(flat) {}
+
+void GroupFrame::paintEvent(QPaintEvent* event) {
+    if (!flat_) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int lineY = metrics.height() / 2;
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(0, lineY, width() - 1, height() - 1 - lineY);
+
+    painter.fillRect(captionBox(), palette().color(QPalette::Window));
+    painter.drawText(captionBox(), Qt::AlignCenter, title());
+}
+
+QRect GroupFrame::captionBox() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {kCaptionInset, 0, metrics.horizontalAdvance(title()) + 2 * kCaptionPadding,
+            metrics.height()};
+}
+
+} // namespace kestrovel::runtime::qt

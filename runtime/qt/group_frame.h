@@ -1,0 +1,23 @@
+#pragma once
+// A group frame: a caption at the top left of a border around its options. The flat kind
+// draws a single-line border in the caption's colour instead of the style's etched one.
+
+#include <QGroupBox>
+
+namespace kestrovel::runtime::qt {
+
+class GroupFrame final : public QGroupBox {
+public:
+    GroupFrame(const QString& caption, bool flat, QWidget* parent);
+
+    // Where the caption is drawn, over the border's top line.
+    QRect captionBox() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool flat_;
+};
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,33 @@
+#include "runtime/qt/qt_control.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace kestrovel::runtime::qt {
+
+OptionRead QtControl::readOption() {
+    if (widget_.isNull()) {
+        return {0, kControlGone};
+    }
+    const auto* option = qobject_cast<const QRadioButton*>(widget_.data());
+    if (option == nullptr) {
+        return {0, kWrongKind};
+    }
+    return {option->isChecked() ? kOptionSelected : std::int16_t{0}, kSucceeded};
+}
+
+Status QtControl::writeText(std::string_view text) {
+    if (widget_.isNull()) {
+        return kControlGone;
+    }
+    auto* box = qobject_cast<QLineEdit*>(widget_.data());
+    if (box == nullptr) {
+        return kWrongKind;
+    }
+    box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // Show the line from its start; the rest is reached by moving the caret.
+    box->setCursorPosition(0);
+    return kSucceeded;
+}
+
+} // namespace kestrovel::runtime::qt

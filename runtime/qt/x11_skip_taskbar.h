@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+namespace kestrovel::runtime::qt {
+
+// Keeps the window out of the taskbar. Qt has no flag for it: on X11 the window gets
+// _NET_WM_STATE_SKIP_TASKBAR before it is first mapped (Qt keeps state atoms it finds there);
+// elsewhere the tool-window type is what the platform offers.
+void skipTaskbar(QWidget& window);
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,75 @@
+#include "window/frm_dice.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kestrovel::window {
+namespace {
+
+using runtime::Alignment;
+using runtime::Appearance;
+using runtime::BackStyle;
+using runtime::Colour;
+using runtime::ControlRecord;
+using enum runtime::ControlKind;
+
+constexpr Colour kWhite = Colour::fixed(0xFFFFFF);
+constexpr Colour kWindowText = Colour::system(runtime::system_colour::windowText);
+constexpr Colour kHighlightedText = Colour::system(runtime::system_colour::highlightedText);
+constexpr Colour kStandard = {};
+constexpr runtime::Font kTitleFont{"Century Gothic", 1425, 700};
+
+// clang-format off
+constexpr std::array<ControlRecord, 25> kControls{{
+//   name          kind          container     caption                 left   top  width height tab  back       fore
+    {"lblTitle",   label,        "frmDice",    "Kestrovel",             240,  240, 6495,  495, 24, kStandard, kHighlightedText,
+        Appearance::threeD, BackStyle::transparent, Alignment::centre, &kTitleFont},
+    {"fraNumber",  groupFrame,   "frmDice",    "Number of Dice Rolls",  120, 5400, 3135, 1095,  1, kWhite, kWindowText, Appearance::flat},
+    {"opt1",       optionButton, "fraNumber",  "1",                     120,  360,  495,  255,  2, kWhite},
+    {"opt2",       optionButton, "fraNumber",  "2",                     720,  360,  495,  255,  3, kWhite},
+    {"opt3",       optionButton, "fraNumber",  "3",                    1320,  360,  495,  255,  4, kWhite},
+    {"opt4",       optionButton, "fraNumber",  "4",                    1920,  360,  495,  255,  5, kWhite},
+    {"opt5",       optionButton, "fraNumber",  "5",                    2520,  360,  495,  255,  6, kWhite},
+    {"opt6",       optionButton, "fraNumber",  "6",                     120,  720,  495,  255,  7, kWhite},
+    {"opt7",       optionButton, "fraNumber",  "7",                     720,  720,  495,  255,  8, kWhite},
+    {"opt8",       optionButton, "fraNumber",  "8",                    1320,  720,  495,  255,  9, kWhite},
+    {"opt9",       optionButton, "fraNumber",  "9",                    1920,  720,  495,  255, 10, kWhite},
+    {"opt10",      optionButton, "fraNumber",  "10",                   2520,  720,  495,  255, 11, kWhite},
+    {"fraDieType", groupFrame,   "frmDice",    "Die Type",             3480, 5400, 3375, 1095, 12, kWhite, kWindowText, Appearance::flat},
+    {"optD2",      optionButton, "fraDieType", "d2",                    240,  360,  495,  255, 13, kWhite},
+    {"optD4",      optionButton, "fraDieType", "d4",                    840,  360,  495,  255, 14, kWhite},
+    {"optD6",      optionButton, "fraDieType", "d6",                   1440,  360,  495,  255, 15, kWhite},
+    {"optD8",      optionButton, "fraDieType", "d8",                   2040,  360,  495,  255, 16, kWhite},
+    {"optD10",     optionButton, "fraDieType", "d10",                  2640,  360,  615,  255, 17, kWhite},
+    {"optD12",     optionButton, "fraDieType", "d12",                   360,  720,  615,  315, 18, kWhite},
+    {"optD20",     optionButton, "fraDieType", "d20",                  1080,  720,  615,  315, 19, kWhite},
+    {"optD30",     optionButton, "fraDieType", "d30",                  1800,  720,  615,  315, 20, kWhite},
+    {"optd100",    optionButton, "fraDieType", "d100",                 2520,  720,  735,  315, 21, kWhite},
+    {"cmdRoll",    button,       "frmDice",    "Roll",                  120, 6600, 1215,  375, 22},
+    {"txtDisp",    textBox,      "frmDice",    "",                     1680, 6600, 3615,  285, 23},
+    {"cmdQuit",    button,       "frmDice",    "Quit",                 5640, 6600, 1215,  375,  0},
+}};
+// clang-format on
+
+static_assert(std::ranges::all_of(kControls, runtime::inWholePixels),
+              "every position and size is a whole number of pixels at 96 dpi");
+
+} // namespace
+
+const runtime::WindowDescription frmDice{
+    .window =
+        {
+            .name = "frmDice",
+            .caption = "Kestrovel",
+            .clientWidth = 6990,
+            .clientHeight = 7170,
+            .border = runtime::BorderStyle::fixedToolWindow,
+            .showInTaskbar = false,
+            .back = Colour::system(runtime::system_colour::windowBackground),
+            .picture = ":/kestrovel/background.jpg",
+            .icon = ":/kestrovel/kestrovel.ico",
+        },
+    .controls = kControls,
+};
+
+} // namespace kestrovel::window

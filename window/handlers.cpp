@@ -1,0 +1,52 @@
+#include "window/handlers.h"
+
+#include "roll/roll_dice.h"
+#include "window/roll_options.h"
+
+#include <cstdint>
+
+namespace kestrovel::window {
+namespace {
+
+using runtime::ControlRef;
+using runtime::Form;
+
+std::int16_t readOption(runtime::Control& option) {
+    const runtime::OptionRead read = option.readOption();
+    runtime::objectCallTest(read.status, option, "option read");
+    return read.value;
+}
+
+// Both options are fetched and read before the pair is decided, and both are given up on
+// return, before the caller decides.
+bool pairSelected(Form& frmDice, const CountOption& count, const DieOption& die) {
+    const ControlRef countOption = frmDice.fetch(count.name);
+    const std::int16_t countValue = readOption(*countOption);
+    const ControlRef dieOption = frmDice.fetch(die.name);
+    const std::int16_t dieValue = readOption(*dieOption);
+    return countValue == runtime::kOptionSelected && dieValue == runtime::kOptionSelected;
+}
+
+void showLine(Form& frmDice, const roll::ResultLine& line) {
+    const ControlRef display = frmDice.fetch(kDisplayBox);
+    runtime::objectCallTest(display->writeText(line.text()), *display, "text write");
+}
+
+} // namespace
+
+void cmdRoll_Click(Form& frmDice) {
+    for (const CountOption& count : kCountOptions) {
+        for (const DieOption& die : kDieOptions) {
+            if (pairSelected(frmDice, count, die)) {
+                showLine(frmDice, roll::RollDice({count.count, die.die}, frmDice.uniformDraw()));
+                break; // this count's block ends here; later counts are still examined
+            }
+        }
+    }
+}
+
+void cmdQuit_Click(Form& frmDice) {
+    frmDice.endProgram();
+}
+
+} // namespace kestrovel::window

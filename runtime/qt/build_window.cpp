@@ -1,13 +1,13 @@
 #include "runtime/qt/build_window.h"
 
 #include "runtime/qt/group_frame.h"
+#include "runtime/qt/option_button.h"
 #include "runtime/qt/system_colours.h"
 #include "runtime/runtime_error.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <algorithm>
 #include <limits>
@@ -19,12 +19,6 @@ namespace {
 
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-// The style draws an option's caption in window text, but an option's standard caption colour
-// is button text.
-Colour standardFore(ControlKind kind) {
-    return kind == ControlKind::optionButton ? Colour::system(system_colour::buttonText) : Colour{};
 }
 
 QWidget* makeControl(const ControlRecord& record, QWidget* container) {
@@ -40,7 +34,7 @@ QWidget* makeControl(const ControlRecord& record, QWidget* container) {
     case ControlKind::groupFrame:
         return new GroupFrame(caption, record.appearance == Appearance::flat, container);
     case ControlKind::optionButton:
-        return new QRadioButton(caption, container);
+        return new OptionButton(caption, container);
     case ControlKind::button: {
         auto* button = new QPushButton(caption, container);
         button->setAutoDefault(false);
@@ -56,19 +50,9 @@ QWidget* makeControl(const ControlRecord& record, QWidget* container) {
                        "unknown kind of control " + std::string(record.name));
 }
 
-// A colour the record leaves unset keeps the kind's standard, which Qt's roles already hold.
 void applyColours(QWidget& widget, const ControlRecord& record) {
-    std::vector<RoleColour> colours;
-    if (record.back.source != Colour::Source::kindStandard) {
-        colours.push_back({widget.backgroundRole(), record.back});
-    }
-    const Colour fore = record.fore.source != Colour::Source::kindStandard
-                            ? record.fore
-                            : standardFore(record.kind);
-    if (fore.source != Colour::Source::kindStandard) {
-        colours.push_back({widget.foregroundRole(), fore});
-    }
-    bindColours(widget, std::move(colours));
+    setBackColour(widget, record.back);
+    setForeColour(widget, record.fore);
     widget.setAutoFillBackground(record.backStyle == BackStyle::opaque);
 }
 

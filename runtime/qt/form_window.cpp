@@ -38,7 +38,7 @@ FormWindow::FormWindow(const WindowRecord& record)
     setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
 
     setAutoFillBackground(true);
-    bindColours(*this, {{backgroundRole(), record.back}});
+    setBackColour(*this, record.back);
 
     if (!record.showInTaskbar) {
         skipTaskbar(*this);

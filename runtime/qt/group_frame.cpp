@@ -20,10 +20,10 @@ void GroupFrame::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
     const int lineY = metrics.height() / 2;
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(palette().color(foregroundRole()));
     painter.drawRect(0, lineY, width() - 1, height() - 1 - lineY);
 
-    painter.fillRect(captionBox(), palette().color(QPalette::Window));
+    painter.fillRect(captionBox(), palette().color(backgroundRole()));
     painter.drawText(captionBox(), Qt::AlignCenter, title());
 }
 

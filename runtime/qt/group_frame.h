@@ -1,6 +1,6 @@
 #pragma once
 // A group frame: a caption at the top left of a border around its options. The flat kind
-// draws a single-line border in the caption's colour instead of the style's etched one.
+// draws a single-line border in its fore colour instead of the style's etched one.
 
 #include <QGroupBox>
 

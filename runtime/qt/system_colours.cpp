@@ -2,13 +2,11 @@
 
 #include "runtime/runtime_error.h"
 
-#include <QEvent>
-#include <QGuiApplication>
+#include <QPalette>
 
 #include <algorithm>
 #include <array>
 #include <string>
-#include <utility>
 
 namespace kestrovel::runtime::qt {
 namespace {
@@ -35,56 +33,37 @@ QPalette::ColorRole schemeRole(std::uint32_t index) {
     return found->role;
 }
 
-class ColourBinding final : public QObject {
-public:
-    ColourBinding(QWidget& widget, std::vector<RoleColour> colours)
-        : QObject(&widget), widget_(widget), colours_(std::move(colours)) {
-        for (const RoleColour& bound : colours_) {
-            if (bound.colour.source == Colour::Source::system) {
-                schemeRole(bound.colour.value);
-            }
-        }
-        apply();
-        widget.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &widget_ && event->type() == QEvent::ApplicationPaletteChange) {
-            apply();
-        }
-        return false;
-    }
-
-private:
-    void apply() {
-        const QPalette scheme = QGuiApplication::palette();
-        QPalette palette = widget_.palette();
-        for (const RoleColour& bound : colours_) {
-            for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                palette.setColor(group, bound.role, resolve(bound.colour, scheme, group));
-            }
-        }
-        widget_.setPalette(palette);
-    }
-
-    static QColor resolve(const Colour& colour, const QPalette& scheme,
-                          QPalette::ColorGroup group) {
-        if (colour.source == Colour::Source::fixed) {
-            return QColor::fromRgb(colour.value);
-        }
-        return scheme.color(group, schemeRole(colour.value));
-    }
-
-    QWidget& widget_;
-    std::vector<RoleColour> colours_;
-};
+void setFixed(QWidget& widget, QPalette::ColorRole role, std::uint32_t rgb) {
+    QPalette palette = widget.palette();
+    palette.setColor(role, QColor::fromRgb(rgb));
+    widget.setPalette(palette);
+}
 
 } // namespace
 
-void bindColours(QWidget& widget, std::vector<RoleColour> colours) {
-    if (!colours.empty()) {
-        new ColourBinding(widget, std::move(colours)); // owned by the widget
+void setBackColour(QWidget& widget, const Colour& colour) {
+    switch (colour.source) {
+    case Colour::Source::kindStandard:
+        return;
+    case Colour::Source::system:
+        widget.setBackgroundRole(schemeRole(colour.value));
+        return;
+    case Colour::Source::fixed:
+        setFixed(widget, widget.backgroundRole(), colour.value);
+        return;
+    }
+}
+
+void setForeColour(QWidget& widget, const Colour& colour) {
+    switch (colour.source) {
+    case Colour::Source::kindStandard:
+        return;
+    case Colour::Source::system:
+        widget.setForegroundRole(schemeRole(colour.value));
+        return;
+    case Colour::Source::fixed:
+        setFixed(widget, widget.foregroundRole(), colour.value);
+        return;
     }
 }
 

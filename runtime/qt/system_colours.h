@@ -1,23 +1,16 @@
 #pragma once
-// System colours are references into the user's current colour scheme, not copies: a bound
-// widget re-reads the scheme whenever the application palette changes.
+// Colours on widgets. A system colour is a reference into the user's current scheme, not a
+// copy: the widget is told to draw with the scheme's role, so a new scheme redraws it. A
+// fixed colour is set into the widget's own palette.
 
 #include "runtime/window_description.h"
 
-#include <QPalette>
 #include <QWidget>
-
-#include <vector>
 
 namespace kestrovel::runtime::qt {
 
-struct RoleColour {
-    QPalette::ColorRole role;
-    Colour colour;
-};
-
-// Sets each colour into its role of `widget`'s palette, now and after every change of the
-// application palette. Raises RuntimeError for a system colour the runtime does not know.
-void bindColours(QWidget& widget, std::vector<RoleColour> colours);
+// Raise RuntimeError for a system colour the runtime does not know.
+void setBackColour(QWidget& widget, const Colour& colour);
+void setForeColour(QWidget& widget, const Colour& colour);
 
 } // namespace kestrovel::runtime::qt

@@ -1,0 +1,21 @@
+#include "runtime/qt/option_button.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace kestrovel::runtime::qt {
+
+OptionButton::OptionButton(const QString& caption, QWidget* parent)
+    : QRadioButton(caption, parent) {
+    setForegroundRole(QPalette::ButtonText);
+}
+
+void OptionButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette.setColor(QPalette::WindowText, palette().color(foregroundRole()));
+    painter.drawControl(QStyle::CE_RadioButton, option);
+}
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,17 @@
+#pragma once
+// An option button whose caption is drawn in its fore colour: the style would always take
+// window text, but an option's standard caption colour is button text.
+
+#include <QRadioButton>
+
+namespace kestrovel::runtime::qt {
+
+class OptionButton final : public QRadioButton {
+public:
+    OptionButton(const QString& caption, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace kestrovel::runtime::qt

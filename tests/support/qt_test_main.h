@@ -1,0 +1,15 @@
+#pragma once
+// QTEST_MAIN with the application set up as the program sets it up.
+
+#include "runtime/qt/application_setup.h"
+
+#include <QApplication>
+#include <QTest>
+
+#define KESTROVEL_QTEST_MAIN(TestObject)                                                           \
+    int main(int argc, char** argv) {                                                              \
+        QApplication app(argc, argv);                                                              \
+        kestrovel::runtime::qt::configureApplication(app);                                         \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -1,0 +1,71 @@
+#pragma once
+// The real frmDice, built by the runtime on the offscreen platform, with a uniform source
+// the test controls; and the user's gestures on it, done with real mouse events.
+
+#include "runtime/program.h"
+#include "runtime/qt/application_setup.h"
+#include "runtime/qt/form_runtime.h"
+#include "window/frm_dice.h"
+#include "window/handlers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <utility>
+
+namespace kestrovel::testing {
+
+inline runtime::ProgramDescription
+frmDiceProgram(runtime::ClickHandler roll = window::cmdRoll_Click,
+               runtime::ClickHandler quit = window::cmdQuit_Click) {
+    return {window::frmDice, {{"cmdRoll", std::move(roll)}, {"cmdQuit", std::move(quit)}}};
+}
+
+class RunningWindow {
+public:
+    RunningWindow(runtime::UniformSource& draws,
+                  const runtime::ProgramDescription& program = frmDiceProgram())
+        : runtime_(program, draws) {
+        window().show();
+        window().activateWindow();
+        if (!QTest::qWaitForWindowExposed(&window())) {
+            qFatal("the window was never exposed");
+        }
+    }
+
+    QWidget& window() { return runtime_.window(); }
+
+    template <typename T = QWidget> T& control(const char* name) {
+        auto* found = window().findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return *found;
+    }
+
+    // Clicks where a user would: an option on its selector (with the Fusion style only the
+    // selector and caption take a click), a button in its middle.
+    void click(const char* name) {
+        auto& button = control<QAbstractButton>(name);
+        QPoint at = button.rect().center();
+        if (auto* option = qobject_cast<QRadioButton*>(&button)) {
+            QStyleOptionButton style;
+            style.initFrom(option);
+            at = option->style()
+                     ->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option)
+                     .center();
+        }
+        QTest::mouseClick(&button, Qt::LeftButton, {}, at);
+    }
+
+    QString display() { return control<QLineEdit>("txtDisp").text(); }
+
+private:
+    runtime::qt::FormRuntime runtime_;
+};
+
+} // namespace kestrovel::testing

@@ -1,0 +1,247 @@
+// The window as the runtime builds it from frmDice's description, checked widget by widget
+// against the description and against the invariants a fixed layout must keep.
+
+#include "runtime/qt/group_frame.h"
+#include "support/qt_test_main.h"
+#include "support/running_window.h"
+#include "support/scripted_draws.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kestrovel::testing {
+namespace {
+
+using runtime::ControlKind;
+using runtime::ControlRecord;
+
+QString qname(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QRect pixelGeometry(const ControlRecord& record) {
+    return {record.left / 15, record.top / 15, record.width / 15, record.height / 15};
+}
+
+bool hasKind(const QWidget& widget, ControlKind kind) {
+    switch (kind) {
+    case ControlKind::label:
+        return qobject_cast<const QLabel*>(&widget) != nullptr;
+    case ControlKind::groupFrame:
+        return qobject_cast<const QGroupBox*>(&widget) != nullptr;
+    case ControlKind::optionButton:
+        return qobject_cast<const QRadioButton*>(&widget) != nullptr;
+    case ControlKind::button:
+        return qobject_cast<const QPushButton*>(&widget) != nullptr;
+    case ControlKind::textBox:
+        return qobject_cast<const QLineEdit*>(&widget) != nullptr;
+    }
+    return false;
+}
+
+QString caption(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        return label->text();
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&widget)) {
+        return frame->title();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        return button->text();
+    }
+    return qobject_cast<const QLineEdit*>(&widget)->text();
+}
+
+} // namespace
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+
+    ScriptedDraws noDraws{{}};
+
+private Q_SLOTS:
+    void windowIsAFixedToolWindowOfTheDescribedSize() {
+        RunningWindow running(noDraws);
+        QWidget& window = running.window();
+        QCOMPARE(window.objectName(), QStringLiteral("frmDice"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kestrovel"));
+        QCOMPARE(window.size(), QSize(466, 478));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QCOMPARE(window.windowType(), Qt::Tool);
+        const Qt::WindowFlags flags = window.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(window.testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(window.windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    void everyControlIsBuiltAsDescribed() {
+        RunningWindow running(noDraws);
+        QCOMPARE(running.window().findChildren<QWidget*>().size(), 25);
+        for (const ControlRecord& record : window::frmDice.controls) {
+            const QString name = qname(record.name);
+            auto* widget = running.window().findChild<QWidget*>(name);
+            QVERIFY2(widget != nullptr, qPrintable(name));
+            QVERIFY2(hasKind(*widget, record.kind), qPrintable(name));
+            QCOMPARE(widget->parentWidget()->objectName(), qname(record.container));
+            QCOMPARE(widget->geometry(), pixelGeometry(record));
+            QCOMPARE(caption(*widget), qname(record.caption));
+            QVERIFY(widget->isVisible() && widget->isEnabled());
+        }
+    }
+
+    void controlsNeitherOverlapNorLeaveTheirContainer() {
+        RunningWindow running(noDraws);
+        const auto controls = running.window().findChildren<QWidget*>();
+        for (const QWidget* a : controls) {
+            QVERIFY2(a->parentWidget()->rect().contains(a->geometry()),
+                     qPrintable(a->objectName()));
+            for (const QWidget* b : controls) {
+                if (a != b && a->parentWidget() == b->parentWidget()) {
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + " overlaps " + b->objectName()));
+                }
+            }
+        }
+    }
+
+    // Measured with the real fonts: the captions must fit where the layout puts them.
+    void captionsFitTheirControls() {
+        RunningWindow running(noDraws);
+        for (auto* option : running.window().findChildren<QRadioButton*>()) {
+            QStyleOptionButton style;
+            style.initFrom(option);
+            const QRect text =
+                option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+            QVERIFY2(option->fontMetrics().horizontalAdvance(option->text()) <= text.width(),
+                     qPrintable(option->objectName()));
+            QVERIFY2(option->fontMetrics().height() <= option->height(),
+                     qPrintable(option->objectName()));
+        }
+        for (auto* frame : running.window().findChildren<runtime::qt::GroupFrame*>()) {
+            QVERIFY2(frame->rect().contains(frame->captionBox()), qPrintable(frame->objectName()));
+        }
+        for (auto* button : running.window().findChildren<QPushButton*>()) {
+            QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+        }
+        auto& title = running.control<QLabel>("lblTitle");
+        const QRect needed = title.fontMetrics().boundingRect(title.text());
+        QVERIFY(needed.width() <= title.width());
+        QVERIFY(title.fontMetrics().height() <= title.height());
+        QVERIFY(title.font().bold());
+        QCOMPARE(title.font().pointSizeF(), 14.25);
+        QCOMPARE(title.alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    void opensWithNothingSelectedAnEmptyBoxAndFocusOnQuit() {
+        RunningWindow running(noDraws);
+        for (auto* option : running.window().findChildren<QRadioButton*>()) {
+            QVERIFY2(!option->isChecked(), qPrintable(option->objectName()));
+        }
+        QVERIFY(running.display().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), &running.control("cmdQuit"));
+        for (auto* button : running.window().findChildren<QPushButton*>()) {
+            QVERIFY(!button->isDefault() && !button->autoDefault());
+        }
+    }
+
+    void tabVisitsCountsDiesRollAndTheBoxThenWraps() {
+        RunningWindow running(noDraws);
+        QStringList forward{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 40 && (forward.size() == 1 || forward.back() != "cmdQuit"); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+        }
+        // Collapse each group to one stop: which options of a group Tab stops at is the
+        // toolkit's choice.
+        QStringList stops;
+        for (const QString& name : forward) {
+            const QString stop = name.startsWith("optD") || name == "optd100" ? "dice"
+                                 : name.startsWith("opt")                     ? "counts"
+                                                                              : name;
+            if (stops.isEmpty() || stops.back() != stop) {
+                stops << stop;
+            }
+        }
+        QCOMPARE(stops,
+                 (QStringList{"cmdQuit", "counts", "dice", "cmdRoll", "txtDisp", "cmdQuit"}));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtDisp"));
+    }
+
+    void eachFrameIsOneExclusiveGroupThatNeverReturnsToNone() {
+        RunningWindow running(noDraws);
+        auto checked = [&](const char* name) {
+            return running.control<QRadioButton>(name).isChecked();
+        };
+        running.click("optD6");
+        running.click("opt3");
+        running.click("opt7");
+        QVERIFY(checked("opt7") && !checked("opt3") && checked("optD6"));
+        running.click("optD20");
+        QVERIFY(checked("optD20") && !checked("optD6") && checked("opt7"));
+        running.click("optD20");
+        QVERIFY(checked("optD20"));
+        QTest::keyClick(&running.control("optD20"), Qt::Key_Space);
+        QVERIFY(checked("optD20"));
+    }
+
+    void systemColoursFollowAChangeOfScheme() {
+        RunningWindow running(noDraws);
+        const QPalette original = QApplication::palette();
+        QPalette scheme = original;
+        scheme.setColor(QPalette::HighlightedText, QColor(200, 0, 0));
+        scheme.setColor(QPalette::Text, QColor(0, 150, 0));
+        scheme.setColor(QPalette::Base, QColor(0, 0, 170));
+        scheme.setColor(QPalette::ButtonText, QColor(120, 0, 120));
+        scheme.setColor(QPalette::Window, QColor(90, 90, 90));
+        QApplication::setPalette(scheme);
+
+        auto fore = [&](QWidget& widget) {
+            return widget.palette().color(widget.foregroundRole());
+        };
+        auto back = [&](QWidget& widget) {
+            return widget.palette().color(widget.backgroundRole());
+        };
+        QTRY_COMPARE(fore(running.control("lblTitle")), QColor(200, 0, 0)); // delivered as an event
+        QCOMPARE(fore(running.control("fraNumber")), QColor(0, 150, 0));
+        QCOMPARE(fore(running.control("txtDisp")), QColor(0, 150, 0));
+        QCOMPARE(back(running.control("txtDisp")), QColor(0, 0, 170));
+        QCOMPARE(fore(running.control("opt4")), QColor(120, 0, 120));
+        QCOMPARE(back(running.window()), QColor(0, 0, 170));
+        QCOMPARE(back(running.control("fraDieType")), QColor(Qt::white));
+        QCOMPARE(back(running.control("optD8")), QColor(Qt::white));
+
+        // And the title is drawn in it, straight onto the picture.
+        const QImage title = running.control("lblTitle").grab().toImage();
+        int red = 0;
+        for (int y = 0; y < title.height(); ++y) {
+            for (int x = 0; x < title.width(); ++x) {
+                red += title.pixelColor(x, y) == QColor(200, 0, 0) ? 1 : 0;
+            }
+        }
+        QVERIFY(red > 50);
+        QApplication::setPalette(original);
+    }
+
+    void pictureCoversTheClientAreaAtItsNaturalSize() {
+        RunningWindow running(noDraws);
+        const QImage shown = running.window().grab().toImage();
+        QImage picture(QStringLiteral(":/kestrovel/background.jpg"));
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), QSize(472, 480));
+        // Corners of the client area away from every control and the title.
+        for (const QPoint at : {QPoint(0, 0), QPoint(465, 70), QPoint(3, 300), QPoint(465, 350),
+                                QPoint(0, 477), QPoint(465, 477)}) {
+            QCOMPARE(shown.pixelColor(at), picture.pixelColor(at));
+        }
+    }
+};
+
+} // namespace kestrovel::testing
+
+KESTROVEL_QTEST_MAIN(kestrovel::testing::WindowLayoutTest)
+#include "window_layout_test.moc"

@@ -1,0 +1,236 @@
+// Roll and Quit on the real window, driven by real clicks, with the runtime's own event
+// delivery and error report in between.
+
+#include "roll/roll_dice.h"
+#include "support/counting_draws.h"
+#include "support/qt_test_main.h"
+#include "support/running_window.h"
+#include "support/scripted_draws.h"
+#include "window/roll_options.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <limits>
+#include <string>
+
+namespace kestrovel::testing {
+namespace {
+
+runtime::UniformSequence fixedSequence() {
+    std::seed_seq state{12u, 18u};
+    return runtime::UniformSequence(state);
+}
+
+// Replaces the window a handler sees with one whose named control fails `operation`.
+class FailingForm final : public runtime::Form {
+public:
+    enum class Operation { optionRead, textWrite };
+
+    FailingForm(runtime::Form& real, std::string control, Operation operation)
+        : real_(real), control_(std::move(control)), operation_(operation) {}
+
+    runtime::ControlRef fetch(std::string_view name) override {
+        runtime::ControlRef control = real_.fetch(name);
+        if (name != control_) {
+            return control;
+        }
+        return std::make_unique<FailingControl>(std::move(control), operation_);
+    }
+    runtime::UniformSource& uniformDraw() override { return real_.uniformDraw(); }
+    void endProgram() override { real_.endProgram(); }
+
+private:
+    class FailingControl final : public runtime::Control {
+    public:
+        FailingControl(runtime::ControlRef real, Operation operation)
+            : real_(std::move(real)), operation_(operation) {}
+        std::string_view name() const override { return real_->name(); }
+        runtime::ControlKind kind() const override { return real_->kind(); }
+        runtime::OptionRead readOption() override {
+            return operation_ == Operation::optionRead ? runtime::OptionRead{0, kFailure}
+                                                       : real_->readOption();
+        }
+        runtime::Status writeText(std::string_view text) override {
+            return operation_ == Operation::textWrite ? kFailure : real_->writeText(text);
+        }
+
+    private:
+        static constexpr runtime::Status kFailure = -2147467259;
+        runtime::ControlRef real_;
+        Operation operation_;
+    };
+
+    runtime::Form& real_;
+    std::string control_;
+    Operation operation_;
+};
+
+// Runs the event loop until the program ends, doing `gesture` once it runs and answering
+// any message box on the way. Returns the program's end status and the box's text.
+struct Ending {
+    int status;
+    QString title;
+    QString report;
+};
+
+Ending runUntilEnd(QWidget& window, const std::function<void()>& gesture) {
+    Ending ending{-1, {}, {}};
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &window, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ending.title = box->windowTitle();
+            ending.report = box->text();
+            box->accept();
+        }
+    });
+    answer.start(5);
+    QTimer::singleShot(0, &window, gesture);
+    QTimer::singleShot(10000, &window, [] { QCoreApplication::exit(-99); });
+    ending.status = QApplication::exec();
+    return ending;
+}
+
+} // namespace
+
+class RollClickTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyCountAndDieGivesItsLineFromItsDraws() {
+        runtime::UniformSequence source = fixedSequence();
+        runtime::UniformSequence twin = fixedSequence();
+        CountingDraws draws(source);
+        RunningWindow running(draws);
+        for (const window::CountOption& count : window::kCountOptions) {
+            for (const window::DieOption& die : window::kDieOptions) {
+                const std::size_t before = draws.taken();
+                running.click(count.name.data());
+                running.click(die.name.data());
+                running.click("cmdRoll");
+                const std::string expected(roll::RollDice({count.count, die.die}, twin).text());
+                QCOMPARE(running.display().toStdString(), expected);
+                QCOMPARE(draws.taken() - before, static_cast<std::size_t>(count.count.value()));
+            }
+        }
+    }
+
+    void rollWithoutBothSelectionsChangesNothing() {
+        ScriptedDraws draws({});
+        RunningWindow running(draws);
+        running.click("cmdRoll");
+        QCOMPARE(running.display(), QString());
+        QTest::keyClicks(&running.control("txtDisp"), "my notes");
+        running.click("opt4");
+        running.click("cmdRoll");
+        QCOMPARE(running.display(), QStringLiteral("my notes"));
+        QCOMPARE(draws.taken(), 0u);
+
+        ScriptedDraws dieOnly({});
+        RunningWindow other(dieOnly);
+        other.click("optD12");
+        other.click("cmdRoll");
+        QCOMPARE(other.display(), QString());
+        QCOMPARE(dieOnly.taken(), 0u);
+    }
+
+    void eachRollReplacesTheTextWithALineFromTheNextDraws() {
+        ScriptedDraws draws({0.0f, 0.5f, 0.75f, 0.25f});
+        RunningWindow running(draws);
+        QTest::keyClicks(&running.control("txtDisp"), "typed");
+        running.click("opt2");
+        running.click("optD4");
+        running.click("cmdRoll");
+        QCOMPARE(running.display(), QStringLiteral("1 : 3"));
+        running.click("cmdRoll");
+        QCOMPARE(running.display(), QStringLiteral("4 : 2"));
+    }
+
+    void longLineIsShownFromItsStartOnOneLine() {
+        ScriptedDraws draws(std::vector<float>(10, 0.995f));
+        RunningWindow running(draws);
+        running.click("opt10");
+        running.click("optd100");
+        running.click("cmdRoll");
+        auto& box = running.control<QLineEdit>("txtDisp");
+        QCOMPARE(box.text().size(), 57);
+        QCOMPARE(box.cursorPosition(), 0);
+    }
+
+    void quitCloseAndSpaceAtStartEndTheProgramNormally() {
+        ScriptedDraws draws({});
+        {
+            RunningWindow running(draws);
+            QCOMPARE(runUntilEnd(running.window(), [&] { running.click("cmdQuit"); }).status, 0);
+        }
+        {
+            RunningWindow running(draws);
+            QCOMPARE(runUntilEnd(running.window(), [&] { running.window().close(); }).status, 0);
+        }
+        {
+            RunningWindow running(draws);
+            const Ending ending = runUntilEnd(running.window(), [&] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            });
+            QCOMPARE(ending.status, 0);
+        }
+    }
+
+    void failuresAreReportedAndEndTheProgram_data() {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("textAfter");
+        const int read = static_cast<int>(FailingForm::Operation::optionRead);
+        const int write = static_cast<int>(FailingForm::Operation::textWrite);
+        const QString readFailed = "Error 2: option read on option button %1 failed with "
+                                   "status -2147467259";
+        QTest::newRow("first option read")
+            << QStringList{} << "opt1" << read << readFailed.arg("opt1") << "before";
+        QTest::newRow("a pair after a selected one")
+            << QStringList{"opt1", "optD6"} << "opt2" << read << readFailed.arg("opt2") << "4";
+        QTest::newRow("text write")
+            << QStringList{"opt1", "optD6"} << "txtDisp" << write
+            << "Error 2: text write on text box txtDisp failed with status -2147467259"
+            << "before";
+        QTest::newRow("floating-point fault")
+            << QStringList{"opt2", "optD6"} << "" << read
+            << "Error 1: Floating-point fault (invalid operation, division by zero or overflow)"
+            << "before";
+    }
+
+    void failuresAreReportedAndEndTheProgram() {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, failing);
+        QFETCH(int, operation);
+        QFETCH(QString, report);
+        QFETCH(QString, textAfter);
+
+        ScriptedDraws draws({0.5f, std::numeric_limits<float>::quiet_NaN()});
+        const auto roll = [&](runtime::Form& real) {
+            FailingForm form(real, failing.toStdString(),
+                             static_cast<FailingForm::Operation>(operation));
+            window::cmdRoll_Click(form);
+        };
+        RunningWindow running(draws, frmDiceProgram(roll));
+        QTest::keyClicks(&running.control("txtDisp"), "before");
+        for (const QString& name : selected) {
+            running.click(name.toLatin1().constData());
+        }
+        const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
+        QCOMPARE(ending.status, 1);
+        QCOMPARE(ending.title, QStringLiteral("Kestrovel"));
+        QCOMPARE(ending.report, report);
+        QCOMPARE(running.display(), textAfter);
+
+        // Nothing of the window is handled once the program is ending.
+        running.click("cmdRoll");
+        QCOMPARE(running.display(), textAfter);
+    }
+};
+
+} // namespace kestrovel::testing
+
+KESTROVEL_QTEST_MAIN(kestrovel::testing::RollClickTest)
+#include "roll_click_test.moc"

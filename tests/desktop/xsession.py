@@ -79,6 +79,15 @@ class XSession:
         return subprocess.run(list(command), env=self.env, check=check, capture_output=True,
                               text=True, input=input, timeout=30)
 
+    def set_clipboard(self, text):
+        # xclip stays behind to serve the selection: it must not hold our pipes.
+        subprocess.run(["xclip", "-selection", "clipboard"], env=self.env, check=True,
+                       input=text, text=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+
+    def clipboard(self):
+        return self.run("xclip", "-o", "-selection", "clipboard", check=False).stdout
+
     def start(self, *command, env=None):
         merged = dict(self.env)
         merged.update(env or {})

@@ -131,6 +131,11 @@ private Q_SLOTS:
         QVERIFY(needed.width() <= title.width());
         QVERIFY(title.fontMetrics().height() <= title.height());
         QVERIFY(title.font().bold());
+        // Where "Century Gothic" is missing, a geometric sans of its family look stands in.
+        const QString face = QFontInfo(title.font()).family(); // may carry a [foundry]
+        QVERIFY2(face.startsWith("Century Gothic") || face.startsWith("URW Gothic") ||
+                     face.startsWith("TeX Gyre Adventor"),
+                 qPrintable(face));
         QCOMPARE(title.font().pointSizeF(), 14.25);
         QCOMPARE(title.alignment(), Qt::AlignHCenter | Qt::AlignTop);
     }

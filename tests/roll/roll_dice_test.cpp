@@ -101,7 +101,9 @@ TEST(RollDice, FaultyDrawsRaiseTheFloatingPointError) {
             EXPECT_EQ(error.number(), runtime::ErrorNumber::floatingPointFault);
         }
     }
+}
 
+TEST(RollDice, FaultFlaggedDuringTheRollRaisesTheFloatingPointError) {
     OverflowingDraws overflowing;
     EXPECT_THROW(RollDice(request(1, DieType::d6), overflowing), runtime::RuntimeError);
     std::feclearexcept(FE_ALL_EXCEPT);

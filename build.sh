@@ -53,6 +53,9 @@ bench)
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DKESTROVEL_BENCHMARKS=ON
     build-bench/bench/roll_dice_bench
+    build-bench/bench/roll_latency_bench
+    /usr/bin/python3 bench/startup_bench.py build-bench/bench/kestrovel_first_frame \
+        build-bench/bench/bare_window_first_frame 15
     ;;
 *)
     echo "usage: $0 run | test | bench" >&2

@@ -10,10 +10,6 @@ void configureApplication(QApplication& application) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrovel.Kestrovel"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    // Geometric sans faces of the same family look, best first; then the default sans.
-    QFont::insertSubstitutions(QStringLiteral("Century Gothic"),
-                               {QStringLiteral("URW Gothic"), QStringLiteral("TeX Gyre Adventor")});
-
     // A Helvetica-like face narrow enough for "10" beside its selector in 33 px.
     QFont ui(QStringLiteral("Nimbus Sans"));
     ui.setPointSizeF(8);

@@ -56,8 +56,20 @@ void applyColours(QWidget& widget, const ControlRecord& record) {
     widget.setAutoFillBackground(record.backStyle == BackStyle::opaque);
 }
 
+// Faces that stand in where a described face is not installed: geometric sans faces of the
+// same family look, best first; after them Qt falls back to the default sans.
+QStringList facesFor(std::string_view face) {
+    QStringList faces{text(face)};
+    if (face == "Century Gothic") {
+        faces << QStringLiteral("URW Gothic") << QStringLiteral("TeX Gyre Adventor");
+    }
+    return faces;
+}
+
 QFont fontFor(const Font& font) {
-    QFont qfont(text(font.face));
+    QFont qfont;
+    // A list of families is tried in order before any fallback matching, which is slow.
+    qfont.setFamilies(facesFor(font.face));
     qfont.setPointSizeF(font.centipoints / 100.0);
     qfont.setWeight(static_cast<QFont::Weight>(font.weight));
     return qfont;

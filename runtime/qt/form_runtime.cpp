@@ -25,8 +25,11 @@ RuntimeError noSuchControl(std::string_view name, std::string_view why) {
 } // namespace
 
 FormRuntime::FormRuntime(const ProgramDescription& program, UniformSource& draws)
-    : description_(program.startupWindow), draws_(draws),
-      window_(buildWindow(program.startupWindow)) {
+    : draws_(draws), window_(buildWindow(program.startupWindow)) {
+    for (const ControlRecord& record : program.startupWindow.controls) {
+        controls_.push_back(
+            {record.name, record.kind, window_->findChild<QWidget*>(text(record.name))});
+    }
     for (const ClickBinding& click : program.clicks) {
         auto* button = window_->findChild<QAbstractButton*>(text(click.control));
         if (button == nullptr) {
@@ -38,12 +41,11 @@ FormRuntime::FormRuntime(const ProgramDescription& program, UniformSource& draws
 }
 
 ControlRef FormRuntime::fetch(std::string_view name) {
-    const auto record = std::ranges::find(description_.controls, name, &ControlRecord::name);
-    auto* widget = window_->findChild<QWidget*>(text(name));
-    if (record == description_.controls.end() || widget == nullptr) {
+    const auto entry = std::ranges::find(controls_, name, &Entry::name);
+    if (entry == controls_.end()) {
         throw noSuchControl(name, "is not on the window");
     }
-    return std::make_unique<QtControl>(*widget, record->name, record->kind);
+    return std::make_unique<QtControl>(entry->widget, entry->name, entry->kind);
 }
 
 void FormRuntime::endProgram() {

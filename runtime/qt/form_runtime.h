@@ -6,7 +6,10 @@
 #include "runtime/qt/form_window.h"
 #include "runtime/runtime_error.h"
 
+#include <QPointer>
+
 #include <memory>
+#include <vector>
 
 namespace kestrovel::runtime::qt {
 
@@ -29,9 +32,17 @@ private:
     void fail(const RuntimeError& error);
     void end(int status);
 
-    const WindowDescription& description_;
+    // Every control by its name, indexed once when the window is built: a fetch is a look-up,
+    // not a walk of the widget tree.
+    struct Entry {
+        std::string_view name;
+        ControlKind kind;
+        QPointer<QWidget> widget;
+    };
+
     UniformSource& draws_;
     std::unique_ptr<FormWindow> window_;
+    std::vector<Entry> controls_;
     bool ending_ = false;
 };
 

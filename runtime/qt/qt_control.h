@@ -8,13 +8,14 @@
 #include <QWidget>
 
 #include <string_view>
+#include <utility>
 
 namespace kestrovel::runtime::qt {
 
 class QtControl final : public Control {
 public:
-    QtControl(QWidget& widget, std::string_view name, ControlKind kind)
-        : widget_(&widget), name_(name), kind_(kind) {}
+    QtControl(QPointer<QWidget> widget, std::string_view name, ControlKind kind)
+        : widget_(std::move(widget)), name_(name), kind_(kind) {}
 
     std::string_view name() const override { return name_; }
     ControlKind kind() const override { return kind_; }

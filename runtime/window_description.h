@@ -59,6 +59,8 @@ struct ControlRecord {
     BackStyle backStyle = BackStyle::opaque;
     Alignment alignment = Alignment::left;
     const Font* font = nullptr; // none: the default user-interface font
+    // What a screen reader calls a control that has no caption to be named by.
+    std::string_view accessibleName = {};
 };
 
 enum class BorderStyle { fixedToolWindow };

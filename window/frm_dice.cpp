@@ -46,7 +46,8 @@ constexpr std::array<ControlRecord, 25> kControls{{
     {"optD30",     optionButton, "fraDieType", "d30",                  1800,  720,  615,  315, 20, kWhite},
     {"optd100",    optionButton, "fraDieType", "d100",                 2520,  720,  735,  315, 21, kWhite},
     {"cmdRoll",    button,       "frmDice",    "Roll",                  120, 6600, 1215,  375, 22},
-    {"txtDisp",    textBox,      "frmDice",    "",                     1680, 6600, 3615,  285, 23},
+    {"txtDisp",    textBox,      "frmDice",    "",                     1680, 6600, 3615,  285, 23, kStandard, kStandard,
+        Appearance::threeD, BackStyle::opaque, Alignment::left, nullptr, "Result"},
     {"cmdQuit",    button,       "frmDice",    "Quit",                 5640, 6600, 1215,  375,  0},
 }};
 // clang-format on

@@ -115,6 +115,9 @@ std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description) {
         if (record->font != nullptr) {
             control->setFont(fontFor(*record->font));
         }
+        if (!record->accessibleName.empty()) {
+            control->setAccessibleName(text(record->accessibleName));
+        }
     }
     if (firstFocus != nullptr) {
         firstFocus->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Kestrovel, builds it, and runs the program, its tests or
-# its benchmarks:  ./build.sh run | test | bench
+# its benchmarks, or installs it:  ./build.sh run | test | bench | install
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -57,8 +57,16 @@ bench)
     /usr/bin/python3 bench/startup_bench.py build-bench/bench/kestrovel_first_frame \
         build-bench/bench/bare_window_first_frame 15
     ;;
+install)
+    install_missing "${build_packages[@]}" dpkg-dev
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    (cd build && rm -f kestrovel_*.deb && cpack -G DEB)
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$PWD"/build/kestrovel_*.deb
+    ;;
 *)
-    echo "usage: $0 run | test | bench" >&2
+    echo "usage: $0 run | test | bench | install" >&2
     exit 2
     ;;
 esac

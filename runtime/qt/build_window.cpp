@@ -3,6 +3,7 @@
 #include "runtime/qt/group_frame.h"
 #include "runtime/qt/option_button.h"
 #include "runtime/qt/system_colours.h"
+#include "runtime/qt/text.h"
 #include "runtime/runtime_error.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,12 +19,8 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 QWidget* makeControl(const ControlRecord& record, QWidget* container) {
-    const QString caption = text(record.caption);
+    const QString caption = toQString(record.caption);
     switch (record.kind) {
     case ControlKind::label: {
         auto* label = new QLabel(caption, container);
@@ -56,12 +54,25 @@ void applyColours(QWidget& widget, const ControlRecord& record) {
     widget.setAutoFillBackground(record.backStyle == BackStyle::opaque);
 }
 
-// Faces that stand in where a described face is not installed: geometric sans faces of the
-// same family look, best first; after them Qt falls back to the default sans.
+// Faces that stand in where a described face is not installed, best first; after them Qt
+// falls back to the default sans.
+struct StandIns {
+    std::string_view face;
+    std::array<std::string_view, 2> faces;
+};
+
+constexpr std::array<StandIns, 1> kStandIns{{
+    // Geometric sans faces of the same family look.
+    {"Century Gothic", {"URW Gothic", "TeX Gyre Adventor"}},
+}};
+
 QStringList facesFor(std::string_view face) {
-    QStringList faces{text(face)};
-    if (face == "Century Gothic") {
-        faces << QStringLiteral("URW Gothic") << QStringLiteral("TeX Gyre Adventor");
+    QStringList faces{toQString(face)};
+    const auto* found = std::ranges::find(kStandIns, face, &StandIns::face);
+    if (found != kStandIns.end()) {
+        for (const std::string_view standIn : found->faces) {
+            faces << toQString(standIn);
+        }
     }
     return faces;
 }
@@ -80,7 +91,7 @@ QWidget* containerOf(FormWindow& window, const WindowDescription& description,
     if (record.container == description.window.name) {
         return &window;
     }
-    auto* container = window.findChild<GroupFrame*>(text(record.container));
+    auto* container = window.findChild<GroupFrame*>(toQString(record.container));
     if (container == nullptr) {
         throw RuntimeError(ErrorNumber::badDescription,
                            std::string(record.name) + " names " + std::string(record.container) +
@@ -108,7 +119,7 @@ std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description) {
         if (firstFocus == nullptr && (control->focusPolicy() & Qt::TabFocus) != 0) {
             firstFocus = control;
         }
-        control->setObjectName(text(record->name));
+        control->setObjectName(toQString(record->name));
         control->setGeometry(pixels(record->left), pixels(record->top), pixels(record->width),
                              pixels(record->height));
         applyColours(*control, *record);
@@ -116,7 +127,7 @@ std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description) {
             control->setFont(fontFor(*record->font));
         }
         if (!record->accessibleName.empty()) {
-            control->setAccessibleName(text(record->accessibleName));
+            control->setAccessibleName(toQString(record->accessibleName));
         }
     }
     if (firstFocus != nullptr) {

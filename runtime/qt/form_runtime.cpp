@@ -3,6 +3,7 @@
 #include "runtime/qt/build_window.h"
 #include "runtime/qt/error_report.h"
 #include "runtime/qt/qt_control.h"
+#include "runtime/qt/text.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -12,10 +13,6 @@
 
 namespace kestrovel::runtime::qt {
 namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 RuntimeError noSuchControl(std::string_view name, std::string_view why) {
     return RuntimeError(ErrorNumber::noSuchControl,
@@ -28,10 +25,10 @@ FormRuntime::FormRuntime(const ProgramDescription& program, UniformSource& draws
     : draws_(draws), window_(buildWindow(program.startupWindow)) {
     for (const ControlRecord& record : program.startupWindow.controls) {
         controls_.push_back(
-            {record.name, record.kind, window_->findChild<QWidget*>(text(record.name))});
+            {record.name, record.kind, window_->findChild<QWidget*>(toQString(record.name))});
     }
     for (const ClickBinding& click : program.clicks) {
-        auto* button = window_->findChild<QAbstractButton*>(text(click.control));
+        auto* button = window_->findChild<QAbstractButton*>(toQString(click.control));
         if (button == nullptr) {
             throw noSuchControl(click.control, "has a click handler but is not a button");
         }

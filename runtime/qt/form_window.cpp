@@ -1,6 +1,7 @@
 #include "runtime/qt/form_window.h"
 
 #include "runtime/qt/system_colours.h"
+#include "runtime/qt/text.h"
 #include "runtime/qt/x11_skip_taskbar.h"
 #include "runtime/runtime_error.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 QPixmap loadPixmap(std::string_view path, const char* what) {
     QPixmap pixmap;
-    if (!pixmap.load(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())))) {
+    if (!pixmap.load(toQString(path))) {
         throw RuntimeError(ErrorNumber::resourceMissing,
                            std::string("cannot load the ") + what + " " + std::string(path));
     }
@@ -25,10 +26,8 @@ QPixmap loadPixmap(std::string_view path, const char* what) {
 
 FormWindow::FormWindow(const WindowRecord& record)
     : picture_(loadPixmap(record.picture, "background picture")) {
-    setObjectName(
-        QString::fromUtf8(record.name.data(), static_cast<qsizetype>(record.name.size())));
-    setWindowTitle(
-        QString::fromUtf8(record.caption.data(), static_cast<qsizetype>(record.caption.size())));
+    setObjectName(toQString(record.name));
+    setWindowTitle(toQString(record.caption));
     setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
 
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

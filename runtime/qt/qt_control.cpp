@@ -1,5 +1,7 @@
 #include "runtime/qt/qt_control.h"
 
+#include "runtime/qt/text.h"
+
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -24,7 +26,7 @@ Status QtControl::writeText(std::string_view text) {
     if (box == nullptr) {
         return kWrongKind;
     }
-    box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    box->setText(toQString(text));
     // Show the line from its start; the rest is reached by moving the caret.
     box->setCursorPosition(0);
     return kSucceeded;

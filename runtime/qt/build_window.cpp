@@ -49,8 +49,8 @@ QWidget* makeControl(const ControlRecord& record, QWidget* container) {
 }
 
 void applyColours(QWidget& widget, const ControlRecord& record) {
-    setBackColour(widget, record.back);
-    setForeColour(widget, record.fore);
+    setColour(widget, Layer::back, record.back);
+    setColour(widget, Layer::fore, record.fore);
     widget.setAutoFillBackground(record.backStyle == BackStyle::opaque);
 }
 

@@ -37,7 +37,7 @@ FormWindow::FormWindow(const WindowRecord& record)
     setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
 
     setAutoFillBackground(true);
-    setBackColour(*this, record.back);
+    setColour(*this, Layer::back, record.back);
 
     if (!record.showInTaskbar) {
         skipTaskbar(*this);

@@ -33,37 +33,24 @@ QPalette::ColorRole schemeRole(std::uint32_t index) {
     return found->role;
 }
 
-void setFixed(QWidget& widget, QPalette::ColorRole role, std::uint32_t rgb) {
-    QPalette palette = widget.palette();
-    palette.setColor(role, QColor::fromRgb(rgb));
-    widget.setPalette(palette);
-}
-
 } // namespace
 
-void setBackColour(QWidget& widget, const Colour& colour) {
+void setColour(QWidget& widget, Layer layer, const Colour& colour) {
     switch (colour.source) {
     case Colour::Source::kindStandard:
         return;
-    case Colour::Source::system:
-        widget.setBackgroundRole(schemeRole(colour.value));
-        return;
-    case Colour::Source::fixed:
-        setFixed(widget, widget.backgroundRole(), colour.value);
+    case Colour::Source::system: {
+        const QPalette::ColorRole role = schemeRole(colour.value);
+        layer == Layer::back ? widget.setBackgroundRole(role) : widget.setForegroundRole(role);
         return;
     }
-}
-
-void setForeColour(QWidget& widget, const Colour& colour) {
-    switch (colour.source) {
-    case Colour::Source::kindStandard:
+    case Colour::Source::fixed: {
+        QPalette palette = widget.palette();
+        palette.setColor(layer == Layer::back ? widget.backgroundRole() : widget.foregroundRole(),
+                         QColor::fromRgb(colour.value));
+        widget.setPalette(palette);
         return;
-    case Colour::Source::system:
-        widget.setForegroundRole(schemeRole(colour.value));
-        return;
-    case Colour::Source::fixed:
-        setFixed(widget, widget.foregroundRole(), colour.value);
-        return;
+    }
     }
 }
 

@@ -9,8 +9,9 @@
 
 namespace kestrovel::runtime::qt {
 
-// Raise RuntimeError for a system colour the runtime does not know.
-void setBackColour(QWidget& widget, const Colour& colour);
-void setForeColour(QWidget& widget, const Colour& colour);
+enum class Layer { back, fore };
+
+// Raises RuntimeError for a system colour the runtime does not know.
+void setColour(QWidget& widget, Layer layer, const Colour& colour);
 
 } // namespace kestrovel::runtime::qt

@@ -11,8 +11,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <unistd.h>
 
 namespace kestrovel::testing {
 namespace {
@@ -64,6 +66,45 @@ private:
     runtime::Form& real_;
     std::string control_;
     Operation operation_;
+};
+
+// What the process writes to standard error while it lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~CapturedStandardError() {
+        restore();
+        std::fclose(file_);
+    }
+    CapturedStandardError(const CapturedStandardError&) = delete;
+    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+
+    QString text() {
+        restore();
+        std::rewind(file_);
+        QByteArray bytes;
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file_)) > 0;) {
+            bytes.append(chunk, static_cast<qsizetype>(n));
+        }
+        return QString::fromUtf8(bytes);
+    }
+
+private:
+    void restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+
+    std::FILE* file_;
+    int saved_;
 };
 
 // Runs the event loop until the program ends, doing `gesture` once it runs and answering
@@ -218,10 +259,12 @@ private Q_SLOTS:
         for (const QString& name : selected) {
             running.click(name.toLatin1().constData());
         }
+        CapturedStandardError standardError;
         const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
         QCOMPARE(ending.status, 1);
         QCOMPARE(ending.title, QStringLiteral("Kestrovel"));
         QCOMPARE(ending.report, report);
+        QVERIFY(standardError.text().contains("kestrovel: " + report + "\n"));
         QCOMPARE(running.display(), textAfter);
 
         // Nothing of the window is handled once the program is ending.

@@ -1,6 +1,7 @@
 // The window as the runtime builds it from frmDice's description, checked widget by widget
 // against the description and against the invariants a fixed layout must keep.
 
+#include "runtime/qt/build_window.h"
 #include "runtime/qt/group_frame.h"
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
@@ -230,6 +231,36 @@ private Q_SLOTS:
         }
         QVERIFY(red > 50);
         QApplication::setPalette(original);
+    }
+
+    // A description the runtime cannot build is a clear error, not a crash or a half window.
+    void faultyDescriptionsRaiseTheRuntimeError() {
+        using runtime::Colour;
+        using runtime::ErrorNumber;
+        const runtime::WindowRecord good = window::frmDice.window;
+        runtime::WindowRecord noPicture = good;
+        noPicture.picture = ":/kestrovel/missing.jpg";
+        const ControlRecord orphan[] = {
+            {"optX", ControlKind::optionButton, "fraNowhere", "x", 0, 0, 15, 15, 0}};
+        const ControlRecord unknownColour[] = {
+            {"lblX", ControlKind::label, "frmDice", "x", 0, 0, 15, 15, 0, Colour::system(99)}};
+        const struct {
+            const char* name;
+            runtime::WindowDescription description;
+            ErrorNumber error;
+        } cases[] = {
+            {"missing picture", {noPicture, {}}, ErrorNumber::resourceMissing},
+            {"container that is not a frame", {good, orphan}, ErrorNumber::badDescription},
+            {"unknown system colour", {good, unknownColour}, ErrorNumber::badDescription},
+        };
+        for (const auto& c : cases) {
+            try {
+                runtime::qt::buildWindow(c.description);
+                QFAIL(c.name);
+            } catch (const runtime::RuntimeError& error) {
+                QVERIFY2(error.number() == c.error, c.name);
+            }
+        }
     }
 
     void pictureCoversTheClientAreaAtItsNaturalSize() {

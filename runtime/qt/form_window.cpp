@@ -22,6 +22,15 @@ QPixmap loadPixmap(std::string_view path, const char* what) {
     return pixmap;
 }
 
+Qt::WindowFlags frameFlags(BorderStyle border) {
+    switch (border) {
+    case BorderStyle::fixedToolWindow:
+        // A small title bar with a close button only; the fixed size comes from setFixedSize.
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    }
+    return Qt::Window;
+}
+
 } // namespace
 
 FormWindow::FormWindow(const WindowRecord& record)
@@ -30,8 +39,7 @@ FormWindow::FormWindow(const WindowRecord& record)
     setWindowTitle(toQString(record.caption));
     setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
 
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(frameFlags(record.border));
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
     setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));

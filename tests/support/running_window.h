@@ -3,7 +3,6 @@
 // the test controls; and the user's gestures on it, done with real mouse events.
 
 #include "runtime/program.h"
-#include "runtime/qt/application_setup.h"
 #include "runtime/qt/form_runtime.h"
 #include "window/frm_dice.h"
 #include "window/handlers.h"

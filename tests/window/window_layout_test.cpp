@@ -3,6 +3,7 @@
 
 #include "runtime/qt/build_window.h"
 #include "runtime/qt/group_frame.h"
+#include "runtime/qt/text.h"
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
@@ -16,10 +17,6 @@ namespace {
 
 using runtime::ControlKind;
 using runtime::ControlRecord;
-
-QString qname(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 QRect pixelGeometry(const ControlRecord& record) {
     return {record.left / 15, record.top / 15, record.width / 15, record.height / 15};
@@ -82,13 +79,14 @@ private Q_SLOTS:
         RunningWindow running(noDraws);
         QCOMPARE(running.window().findChildren<QWidget*>().size(), 25);
         for (const ControlRecord& record : window::frmDice.controls) {
-            const QString name = qname(record.name);
+            const QString name = runtime::qt::toQString(record.name);
             auto* widget = running.window().findChild<QWidget*>(name);
             QVERIFY2(widget != nullptr, qPrintable(name));
             QVERIFY2(hasKind(*widget, record.kind), qPrintable(name));
-            QCOMPARE(widget->parentWidget()->objectName(), qname(record.container));
+            QCOMPARE(widget->parentWidget()->objectName(),
+                     runtime::qt::toQString(record.container));
             QCOMPARE(widget->geometry(), pixelGeometry(record));
-            QCOMPARE(caption(*widget), qname(record.caption));
+            QCOMPARE(caption(*widget), runtime::qt::toQString(record.caption));
             QVERIFY(widget->isVisible() && widget->isEnabled());
         }
     }

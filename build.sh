@@ -52,7 +52,10 @@ bench)
     install_missing "${build_packages[@]}" "${bench_packages[@]}"
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DKESTROVEL_BENCHMARKS=ON
-    build-bench/bench/roll_dice_bench
+    # Repeated and interleaved, so that a slow spell of a shared machine falls on both sides
+    # of a ratio alike.
+    build-bench/bench/roll_dice_bench --benchmark_repetitions=9 \
+        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
     build-bench/bench/roll_latency_bench
     /usr/bin/python3 bench/startup_bench.py build-bench/bench/kestrovel_first_frame \
         build-bench/bench/bare_window_first_frame 15

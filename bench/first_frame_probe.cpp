@@ -12,6 +12,9 @@
 namespace {
 
 class FirstFrameProbe final : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -31,7 +34,7 @@ protected:
 };
 
 void installProbe() {
-    qApp->installEventFilter(new FirstFrameProbe);
+    qApp->installEventFilter(new FirstFrameProbe(qApp));
 }
 
 } // namespace

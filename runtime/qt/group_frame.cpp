@@ -18,13 +18,13 @@ void GroupFrame::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    const QFontMetrics metrics = fontMetrics();
-    const int lineY = metrics.height() / 2;
+    const QRect caption = captionBox();
+    const int lineY = caption.height() / 2;
     painter.setPen(palette().color(foregroundRole()));
     painter.drawRect(0, lineY, width() - 1, height() - 1 - lineY);
 
-    painter.fillRect(captionBox(), palette().color(backgroundRole()));
-    painter.drawText(captionBox(), Qt::AlignCenter, title());
+    painter.fillRect(caption, palette().color(backgroundRole()));
+    painter.drawText(caption, Qt::AlignCenter, title());
 }
 
 QRect GroupFrame::captionBox() const {

@@ -1,5 +1,6 @@
-// RollDice against a floor that only draws the same values and writes them as digits:
-// what the engine costs beyond the draws and the number-to-text it cannot avoid.
+// The shipped uniform draw against a Mersenne Twister draw made the same way, and RollDice
+// on the shipped draw against a floor that only draws the same values and writes them as
+// digits: what the engine costs beyond the draws and the number-to-text it cannot avoid.
 
 #include "roll/roll_dice.h"
 
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <random>
 
 namespace {
 
@@ -15,14 +17,27 @@ using kestrovel::roll::RollCount;
 using kestrovel::roll::RollDice;
 using kestrovel::roll::RollRequest;
 using kestrovel::runtime::UniformSequence;
+using kestrovel::runtime::UniformSource;
 
-UniformSequence fixedSequence() {
-    std::seed_seq state{2026u, 12u, 18u};
-    return UniformSequence(state);
+// The predictable generator the program no longer uses, behind the same interface: the
+// yardstick for what a draw from the system's generator costs.
+class MersenneTwisterDraws final : public UniformSource {
+public:
+    float next() override { return static_cast<float>(generator_() >> 8) * 0x1p-24f; }
+
+private:
+    std::mt19937 generator_{2026u};
+};
+
+template <typename Source> void BM_Draw(benchmark::State& state) {
+    Source draws;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(draws.next());
+    }
 }
 
 void BM_RollDice(benchmark::State& state, int count, DieType die) {
-    UniformSequence draws = fixedSequence();
+    UniformSequence draws;
     const RollRequest request{RollCount::of(count).value(), die};
     for (auto _ : state) {
         benchmark::DoNotOptimize(RollDice(request, draws));
@@ -30,7 +45,7 @@ void BM_RollDice(benchmark::State& state, int count, DieType die) {
 }
 
 void BM_DrawAndWriteFloor(benchmark::State& state, int count) {
-    UniformSequence draws = fixedSequence();
+    UniformSequence draws;
     std::array<char, 64> buffer{};
     for (auto _ : state) {
         char* out = buffer.data();
@@ -43,6 +58,8 @@ void BM_DrawAndWriteFloor(benchmark::State& state, int count) {
     }
 }
 
+BENCHMARK_TEMPLATE(BM_Draw, UniformSequence);
+BENCHMARK_TEMPLATE(BM_Draw, MersenneTwisterDraws);
 BENCHMARK_CAPTURE(BM_RollDice, one_d6, 1, DieType::d6);
 BENCHMARK_CAPTURE(BM_DrawAndWriteFloor, one, 1);
 BENCHMARK_CAPTURE(BM_RollDice, ten_d100, 10, DieType::d100);

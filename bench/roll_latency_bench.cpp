@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     kestrovel::runtime::qt::configureApplication(application);
 
-    std::seed_seq state{1u};
-    kestrovel::runtime::UniformSequence draws(state);
+    kestrovel::runtime::UniformSequence draws;
     kestrovel::runtime::qt::FormRuntime runtime({kestrovel::window::frmDice,
                                                  {{"cmdRoll", kestrovel::window::cmdRoll_Click},
                                                   {"cmdQuit", kestrovel::window::cmdQuit_Click}}},

@@ -15,6 +15,7 @@ enum class ErrorNumber : int {
     badDescription = 4,
     resourceMissing = 5,
     unexpected = 6,
+    randomSourceUnavailable = 7,
 };
 
 class RuntimeError : public std::runtime_error {

@@ -1,9 +1,14 @@
 #pragma once
-// The uniform draw: the program's one pseudo-random sequence of single-precision values in
-// [0, 1). The runtime owns the sequence; program code only ever asks for the next value.
+// The uniform draw: the program's one sequence of single-precision values in [0, 1), taken
+// from the operating system's cryptographic generator. Program code only asks for the next.
 
+#include "runtime/system_random.h"
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <random>
+#include <functional>
+#include <span>
 
 namespace kestrovel::runtime {
 
@@ -13,23 +18,32 @@ public:
     virtual float next() = 0;
 };
 
-// Each value is k * 2^-24 with k uniform over 0 .. 2^24 - 1: exact in a float, 0 possible,
-// 1 never, and every one of the 2^24 values equally likely.
+// Each value is k * 2^-24 with k the top 24 bits of a fresh word: exact in a float, 0
+// possible, 1 never, and every one of the 2^24 values equally likely. Words are read in
+// blocks, so that a draw costs a load and not a system call. Nothing seeds the sequence and
+// nothing stands in for the system's generator: a fill that fails raises its error.
 class UniformSequence final : public UniformSource {
 public:
-    explicit UniformSequence(std::seed_seq& state) : generator_(state) {}
+    using Fill = std::function<void(std::span<std::uint32_t>)>;
+    static constexpr std::size_t kBlockWords = 1024;
 
-    // The default start state, from the operating system's entropy, so that two launches
-    // do not show the same rolls.
-    static UniformSequence fromEntropy();
+    // Fills the first block at once, so that a missing source is reported at start-up.
+    explicit UniformSequence(Fill fill = fillFromSystem);
 
     float next() override {
+        if (used_ == block_.size()) {
+            refill();
+        }
         constexpr float kStep = 0x1p-24f;
-        return static_cast<float>(generator_() >> 8) * kStep;
+        return static_cast<float>(block_[used_++] >> 8) * kStep;
     }
 
 private:
-    std::mt19937 generator_;
+    void refill();
+
+    Fill fill_;
+    std::array<std::uint32_t, kBlockWords> block_{};
+    std::size_t used_ = kBlockWords;
 };
 
 } // namespace kestrovel::runtime

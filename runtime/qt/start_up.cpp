@@ -18,7 +18,7 @@ int run(const ProgramDescription& program) {
     QApplication application(argc, argv);
     qt::configureApplication(application);
     try {
-        UniformSequence draws = UniformSequence::fromEntropy();
+        UniformSequence draws;
         qt::FormRuntime runtime(program, draws);
         runtime.window().show();
         return QApplication::exec();

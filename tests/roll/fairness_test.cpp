@@ -1,10 +1,10 @@
-// A statistical check of the shipped generator through the whole engine: from a fixed start
-// state, a million rolls of every die, and Pearson's chi-square test of the face counts.
+// A statistical check of the shipped source through the whole engine: a million rolls of
+// every die, and Pearson's chi-square test of the face counts.
 //
-// False alarms: for a fair die the p-value is uniform on [0, 1], so a threshold of 10^-6
-// fails a correct generator once in a million runs per die, about once in 110,000 runs for
-// all nine. The start state is fixed, so a given build either always passes or always
-// fails: a failure means the generator or the face rule changed, not bad luck.
+// False alarms: the shipped source cannot be seeded, so each run sees new rolls. For a fair
+// die the p-value is uniform on [0, 1], so a threshold of 10^-9 fails a correct source once
+// in a billion runs per die, about once in 110 million runs for all nine. A die that is off
+// by one face in a hundred still fails every time (the last test).
 
 #include "roll/roll_dice.h"
 
@@ -19,7 +19,7 @@
 namespace kestrovel::roll {
 namespace {
 
-constexpr double kThreshold = 1e-6;
+constexpr double kThreshold = 1e-9;
 constexpr int kRolls = 1'000'000;
 
 // P(X >= x) for X chi-square distributed with `dof` degrees of freedom, in closed form.
@@ -78,8 +78,7 @@ TEST(Fairness, SurvivalFunctionMatchesTabulatedCriticalValues) {
 }
 
 TEST(Fairness, EveryDieOfTheShippedGeneratorPassesChiSquare) {
-    std::seed_seq state{20261218u, 1u};
-    runtime::UniformSequence draws(state);
+    runtime::UniformSequence draws;
     for (const DieKind& die : kDieKinds) {
         const double p = facesPValue(die, draws);
         EXPECT_GT(p, kThreshold) << die.label;
@@ -93,8 +92,7 @@ TEST(Fairness, ADieThatNeverShowsItsTopFaceFails) {
         float next() override { return std::fmod(inner_.next(), 0.99f); }
 
     private:
-        std::seed_seq state_{5u};
-        runtime::UniformSequence inner_{state_};
+        runtime::UniformSequence inner_;
     } clipped;
     EXPECT_LT(facesPValue(dieKind(DieType::d100), clipped), kThreshold);
 }

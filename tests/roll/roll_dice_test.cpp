@@ -69,9 +69,9 @@ TEST(RollDice, LongestLineIsFiftySevenCharacters) {
 }
 
 TEST(RollDice, RequestsContinueOneSequence) {
-    std::seed_seq state{1u, 2u, 3u, 4u};
-    runtime::UniformSequence split(state);
-    runtime::UniformSequence whole(state);
+    const std::vector<float> seven{0.1f, 0.9f, 0.35f, 0.0f, 0.6f, 0.99f, 0.5f};
+    ScriptedDraws split(seven);
+    ScriptedDraws whole(seven);
 
     const std::string three(RollDice(request(3, DieType::d20), split).text());
     const std::string four(RollDice(request(4, DieType::d20), split).text());

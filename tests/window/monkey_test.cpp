@@ -89,8 +89,7 @@ class MonkeyTest : public QObject {
 
 private Q_SLOTS:
     void randomActionsKeepTheWindowConsistent() {
-        std::seed_seq state{99u};
-        runtime::UniformSequence draws(state);
+        runtime::UniformSequence draws;
         int quits = 0;
         RunningWindow running(
             draws, frmDiceProgram(window::cmdRoll_Click, [&](runtime::Form&) { ++quits; }));

@@ -1,9 +1,9 @@
 // Roll and Quit on the real window, driven by real clicks, with the runtime's own event
 // delivery and error report in between.
 
-#include "roll/roll_dice.h"
-#include "support/counting_draws.h"
+#include "roll/die_type.h"
 #include "support/qt_test_main.h"
+#include "support/recording_draws.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
 #include "window/roll_options.h"
@@ -11,17 +11,26 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 #include <unistd.h>
 
 namespace kestrovel::testing {
 namespace {
 
-runtime::UniformSequence fixedSequence() {
-    std::seed_seq state{12u, 18u};
-    return runtime::UniformSequence(state);
+// The line the description gives for these draws, worked out in whole numbers: a draw is
+// k * 2^-24, and face k * N / 2^24 + 1 is exactly floor(U * N) + 1.
+QString expectedLine(std::span<const float> draws, int faces) {
+    QStringList parts;
+    for (const float draw : draws) {
+        const auto k = static_cast<std::int64_t>(draw * 0x1p24f);
+        parts << QString::number(k * faces / (std::int64_t{1} << 24) + 1);
+    }
+    return parts.join(" : ");
 }
 
 // Replaces the window a handler sees with one whose named control fails `operation`.
@@ -139,19 +148,19 @@ class RollClickTest : public QObject {
 
 private Q_SLOTS:
     void everyCountAndDieGivesItsLineFromItsDraws() {
-        runtime::UniformSequence source = fixedSequence();
-        runtime::UniformSequence twin = fixedSequence();
-        CountingDraws draws(source);
+        runtime::UniformSequence source;
+        RecordingDraws draws(source);
         RunningWindow running(draws);
         for (const window::CountOption& count : window::kCountOptions) {
             for (const window::DieOption& die : window::kDieOptions) {
-                const std::size_t before = draws.taken();
+                const std::size_t before = draws.drawn.size();
                 running.click(count.name.data());
                 running.click(die.name.data());
                 running.click("cmdRoll");
-                const std::string expected(roll::RollDice({count.count, die.die}, twin).text());
-                QCOMPARE(running.display().toStdString(), expected);
-                QCOMPARE(draws.taken() - before, static_cast<std::size_t>(count.count.value()));
+                QCOMPARE(draws.drawn.size() - before,
+                         static_cast<std::size_t>(count.count.value()));
+                QCOMPARE(running.display(), expectedLine(std::span(draws.drawn).subspan(before),
+                                                         roll::dieKind(die.die).faces));
             }
         }
     }
@@ -215,6 +224,36 @@ private Q_SLOTS:
             });
             QCOMPARE(ending.status, 0);
         }
+    }
+
+    void aFailingRandomSourceIsReportedAndLeavesTheDisplayUnchanged() {
+        // The system's source serves the first block of words, then fails.
+        int fills = 0;
+        runtime::UniformSequence draws([&](std::span<std::uint32_t> words) {
+            if (fills++ > 0) {
+                runtime::raiseRandomSourceUnavailable("Resource temporarily unavailable");
+            }
+            std::ranges::fill(words, 0u);
+        });
+        RunningWindow running(draws);
+        running.click("opt10");
+        running.click("optd100");
+        // Whole rolls of ten that the first block serves; the refill then falls inside a roll.
+        static_assert(runtime::UniformSequence::kBlockWords % 10 != 0);
+        for (std::size_t i = 0; i < runtime::UniformSequence::kBlockWords / 10; ++i) {
+            running.click("cmdRoll");
+        }
+        const QString lastLine = running.display();
+        QCOMPARE(lastLine, QStringLiteral("1 : 1 : 1 : 1 : 1 : 1 : 1 : 1 : 1 : 1"));
+
+        CapturedStandardError standardError;
+        const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
+        const QString report = "Error 7: the system's random number source is not available: "
+                               "Resource temporarily unavailable";
+        QCOMPARE(ending.status, 1);
+        QCOMPARE(ending.report, report);
+        QVERIFY(standardError.text().contains("kestrovel: " + report + "\n"));
+        QCOMPARE(running.display(), lastLine);
     }
 
     void failuresAreReportedAndEndTheProgram_data() {

@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 build_packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev fonts-urw-base35 fonts-dejavu-core)
 test_packages=(libgtest-dev python3 python3-pil clang-format valgrind dpkg-dev
     desktop-file-utils appstream dbus python3-pyatspi at-spi2-core
-    xvfb xauth openbox xdotool xclip wmctrl x11-utils imagemagick)
+    xvfb xauth openbox metacity xfwm4 weston qt6-wayland xdotool xclip wmctrl x11-utils
+    imagemagick)
 bench_packages=(libbenchmark-dev python3 xvfb openbox xdotool x11-utils)
 
 install_missing() {

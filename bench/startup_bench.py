@@ -12,8 +12,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "desktop"))
-from xsession import XSession  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tools"))
+from desktop_sessions import XSession  # noqa: E402
 
 
 def one_run(x, command):

@@ -5,6 +5,8 @@
 #include "runtime/qt/x11_skip_taskbar.h"
 #include "runtime/runtime_error.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 
@@ -50,6 +52,36 @@ FormWindow::FormWindow(const WindowRecord& record)
     if (!record.showInTaskbar) {
         skipTaskbar(*this);
     }
+}
+
+// Window managers leave a new tool window unfocused (metacity, and openbox once it skips the
+// taskbar) unless the program asks for activation once the window is shown. The focused
+// control shows its focus frame from the first paint, not only once a key has moved the
+// focus (giving a control the focus clears that mark, so it is set here, after the build).
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    activateWindow();
+}
+
+// The window has no taskbar button, so once minimised nothing would bring it back: a
+// minimise request is undone as soon as it arrives. An X11 window manager maps the window
+// again when asked; Wayland has no way back from minimised but a new surface.
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+                    hide();
+                    show();
+                } else {
+                    showNormal();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window itself: a fixed tool window whose client area shows the background picture at
-// its natural size over the back colour.
+// its natural size over the back colour. It takes the focus when shown and is never left
+// minimised.
 
 #include "runtime/window_description.h"
 
@@ -16,6 +17,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QPixmap picture_;

@@ -1,5 +1,7 @@
 #include "runtime/qt/group_frame.h"
 
+#include "runtime/qt/legible_colour.h"
+
 #include <QPainter>
 
 namespace kestrovel::runtime::qt {
@@ -20,10 +22,11 @@ void GroupFrame::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect caption = captionBox();
     const int lineY = caption.height() / 2;
-    painter.setPen(palette().color(foregroundRole()));
+    const QColor fill = palette().color(backgroundRole());
+    painter.setPen(legibleOn(palette().color(foregroundRole()), fill));
     painter.drawRect(0, lineY, width() - 1, height() - 1 - lineY);
 
-    painter.fillRect(caption, palette().color(backgroundRole()));
+    painter.fillRect(caption, fill);
     painter.drawText(caption, Qt::AlignCenter, title());
 }
 

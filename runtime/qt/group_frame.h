@@ -1,6 +1,7 @@
 #pragma once
 // A group frame: a caption at the top left of a border around its options. The flat kind
-// draws a single-line border in its fore colour instead of the style's etched one.
+// draws a single-line border in its fore colour instead of the style's etched one, made
+// legible on its fill where the scheme's colour is not.
 
 #include <QGroupBox>
 

@@ -1,5 +1,7 @@
 #include "runtime/qt/option_button.h"
 
+#include "runtime/qt/legible_colour.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -14,7 +16,8 @@ void OptionButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.palette.setColor(QPalette::WindowText, palette().color(foregroundRole()));
+    option.palette.setColor(QPalette::WindowText, legibleOn(palette().color(foregroundRole()),
+                                                            palette().color(backgroundRole())));
     painter.drawControl(QStyle::CE_RadioButton, option);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // An option button whose caption is drawn in its fore colour: the style would always take
-// window text, but an option's standard caption colour is button text.
+// window text, but an option's standard caption colour is button text. Where the scheme's
+// colour is not legible on the button's fill, a legible one stands in.
 
 #include <QRadioButton>
 

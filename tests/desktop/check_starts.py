@@ -3,7 +3,7 @@ exits 0 when the window showed and closing it ended the program normally."""
 
 import sys
 
-from xsession import XSession
+from desktop_sessions import XSession
 
 
 def main(binary):

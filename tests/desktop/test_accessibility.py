@@ -1,16 +1,13 @@
-"""The real program as a screen reader sees it: through the AT-SPI bus of a D-Bus session
-(run this under dbus-run-session), with pyatspi as the assistive-technology client."""
+"""The real program as a screen reader sees it, over the AT-SPI bus of its session."""
 
-import os
-import subprocess
 import unittest
 
-import pyatspi
 from gi.repository import GLib
 
-from xsession import XSession, wait_until
-
-BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
+import accessible
+from accessible import do_action
+from desktop_sessions import XSession
+from session_test import SessionTest
 
 CAPTIONS = (["Number of Dice Rolls", "Die Type", "Roll", "Quit", "Result", "Kestrovel"]
             + [str(n) for n in range(1, 11)]
@@ -19,54 +16,24 @@ ROLES = {"Roll": "push button", "Quit": "push button", "Result": "text", "Kestro
          "Number of Dice Rolls": "panel", "Die Type": "panel"}
 
 
-def descendants(node):
-    for child in node:
-        yield child
-        yield from descendants(child)
+class AccessibilityTest(SessionTest):
+    @classmethod
+    def make_session(cls):
+        return XSession()
 
-
-def do_action(node, name):
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index(name))
-
-
-class AccessibilityTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.x = XSession().__enter__()
-        # What a screen reader does when it starts: tell applications that one listens.
-        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                        "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                        "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"],
-                       check=True, capture_output=True)
-        os.environ["DISPLAY"] = cls.x.env["DISPLAY"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.__exit__(None, None, None)
+        super().setUpClass()
+        accessible.listen(cls.desktop)
 
     def setUp(self):
-        self.process = self.x.start(BINARY)
-        self.x.wait_for_window("Kestrovel")
-        desktop = pyatspi.Registry.getDesktop(0)
-        application = wait_until(lambda: next(
-            (a for a in desktop if a is not None and a.name == "Kestrovel"), None))
-        self.window = wait_until(lambda: next(
-            (w for w in application if w.getRoleName() == "frame"), None))
-        self.controls = {}
-        for node in descendants(self.window):
-            self.controls[node.name] = node
-
-    def tearDown(self):
-        self.process.kill()
-        self.process.wait()
-        self.process.stdout.close()
-        self.process.stderr.close()
+        self.launch()
+        self.desktop.wait_for_window("Kestrovel")
+        self.window, self.controls = accessible.program_window()
 
     def test_every_control_is_named_by_its_caption_with_its_role(self):
         self.assertEqual(self.window.name, "Kestrovel")
-        self.assertEqual(len(list(descendants(self.window))), 25)
+        self.assertEqual(len(list(accessible.descendants(self.window))), 25)
         self.assertEqual(sorted(self.controls), sorted(CAPTIONS))
         for name, node in self.controls.items():
             self.assertEqual(node.getRoleName(), ROLES.get(name, "radio button"), name)
@@ -77,7 +44,7 @@ class AccessibilityTest(unittest.TestCase):
         def on_text_changed(event):
             if event.source.name == "Result" and event.type.endswith("insert"):
                 announced.append(event.any_data)
-                pyatspi.Registry.stop()
+                accessible.pyatspi.Registry.stop()
 
         def roll():
             do_action(self.controls["10"], "Toggle")
@@ -85,17 +52,17 @@ class AccessibilityTest(unittest.TestCase):
             do_action(self.controls["Roll"], "Press")
             return False
 
-        pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+        accessible.pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
         GLib.timeout_add(200, roll)
-        GLib.timeout_add(10000, pyatspi.Registry.stop)
-        pyatspi.Registry.start()
-        pyatspi.Registry.deregisterEventListener(on_text_changed, "object:text-changed")
+        GLib.timeout_add(10000, accessible.pyatspi.Registry.stop)
+        accessible.pyatspi.Registry.start()
+        accessible.pyatspi.Registry.deregisterEventListener(on_text_changed, "object:text-changed")
 
-        line = self.controls["Result"].queryText().getText(0, -1)
+        line = accessible.text_of(self.controls["Result"])
         self.assertRegex(line, r"^\d{1,3}( : \d{1,3}){9}$")
         self.assertEqual(announced, [line])
         states = self.controls["d100"].getState()
-        self.assertTrue(states.contains(pyatspi.STATE_CHECKED))
+        self.assertTrue(states.contains(accessible.pyatspi.STATE_CHECKED))
 
 
 if __name__ == "__main__":

@@ -4,13 +4,12 @@ and xwininfo for what the window manager sees."""
 
 import os
 import re
-import subprocess
 import tempfile
 import unittest
 
-from xsession import XSession, wait_until
+from desktop_sessions import XSession, wait_until
+from session_test import SessionTest
 
-BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
 PICTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "background.jpg")
 
 # Places in the client area, in pixels, from the window's description: an option's
@@ -22,58 +21,44 @@ BUTTONS = {"cmdRoll": (8 + 40, 440 + 12), "cmdQuit": (376 + 40, 440 + 12),
 TITLE = (16, 16, 16 + 433, 16 + 33)
 
 
-class RealProgramTest(unittest.TestCase):
+class RealProgramTest(SessionTest):
     @classmethod
-    def setUpClass(cls):
-        cls.x = XSession().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.__exit__(None, None, None)
+    def make_session(cls):
+        return XSession()
 
     def setUp(self):
-        self.process = self.x.start(BINARY)
-        self.window = self.x.wait_for_window("Kestrovel")[0]
-        wait_until(lambda: "IsViewable" in self.x.run("xwininfo", "-id", str(self.window)).stdout)
+        self.launch()
+        self.window = self.desktop.wait_for_window("Kestrovel")[0]
+        wait_until(lambda: "IsViewable" in self.desktop.run("xwininfo", "-id", str(self.window)).stdout)
         self.origin = self.client_origin()
 
-    def tearDown(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.process.stdout.close()
-        self.process.stderr.close()
-
     def client_origin(self):
-        info = self.x.run("xwininfo", "-id", str(self.window)).stdout
+        info = self.desktop.run("xwininfo", "-id", str(self.window)).stdout
         x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
         y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
         return x, y
 
     def click(self, place):
         x, y = place
-        self.x.run("xdotool", "mousemove", "--sync", str(self.origin[0] + x),
+        self.desktop.run("xdotool", "mousemove", "--sync", str(self.origin[0] + x),
                    str(self.origin[1] + y), "click", "1")
 
     def keys(self, *keys):
-        self.x.run("xdotool", "key", "--window", str(self.window), *keys)
+        self.desktop.run("xdotool", "key", "--window", str(self.window), *keys)
 
     def display_text(self):
         """What the display box holds, read back the way a user copies it."""
-        self.x.set_clipboard("nothing copied")
+        self.desktop.set_clipboard("nothing copied")
         self.click(BUTTONS["txtDisp"])
         self.keys("ctrl+a", "ctrl+c")
         return wait_until(lambda: (lambda t: t if t != "nothing copied" else None)(
-            self.x.clipboard()))
-
-    def ended_with(self):
-        return self.process.wait(timeout=10)
+            self.desktop.clipboard()))
 
     def property(self, name):
-        return self.x.run("xprop", "-id", str(self.window), name).stdout
+        return self.desktop.run("xprop", "-id", str(self.window), name).stdout
 
     def test_window_is_a_fixed_utility_window_kept_out_of_the_taskbar(self):
-        info = self.x.run("xwininfo", "-id", str(self.window)).stdout
+        info = self.desktop.run("xwininfo", "-id", str(self.window)).stdout
         self.assertIn("Width: 466", info)
         self.assertIn("Height: 478", info)
         self.assertIn("_NET_WM_WINDOW_TYPE_UTILITY", self.property("_NET_WM_WINDOW_TYPE"))
@@ -85,25 +70,16 @@ class RealProgramTest(unittest.TestCase):
         self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
         self.assertIn("Icon (32 x 32)", self.property("_NET_WM_ICON"))
 
-    def test_closing_through_the_window_manager_ends_the_program(self):
-        self.x.run("wmctrl", "-i", "-c", hex(self.window))
-        self.assertEqual(self.ended_with(), 0)
-
     def test_quit_ends_the_program(self):
         self.click(BUTTONS["cmdQuit"])
-        self.assertEqual(self.ended_with(), 0)
-
-    def test_space_right_after_start_activates_quit(self):
-        self.x.run("xdotool", "windowactivate", "--sync", str(self.window))
-        self.keys("space")
-        self.assertEqual(self.ended_with(), 0)
+        self.assertEndsWith(0)
 
     def test_picture_fills_the_client_area_under_a_white_title(self):
         from PIL import Image
 
         with tempfile.TemporaryDirectory() as folder:
             shot_path = os.path.join(folder, "window.png")
-            self.x.run("import", "-window", str(self.window), shot_path)
+            self.desktop.run("import", "-window", str(self.window), shot_path)
             shot = Image.open(shot_path).convert("RGB")
         picture = Image.open(PICTURE).convert("RGB")
         self.assertEqual(shot.size, (466, 478))
@@ -136,7 +112,7 @@ class RealProgramTest(unittest.TestCase):
     def test_roll_with_nothing_selected_leaves_the_box_empty(self):
         self.click(BUTTONS["cmdRoll"])
         self.click(BUTTONS["txtDisp"])
-        self.x.run("xdotool", "type", "--window", str(self.window), "x")
+        self.desktop.run("xdotool", "type", "--window", str(self.window), "x")
         self.assertEqual(self.display_text(), "x")
 
 

@@ -23,4 +23,4 @@ dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "shlibdeps found n
 
 trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -q kestrovel >/dev/null 2>&1 || true' EXIT
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
-"$python" "$source_dir/tests/desktop/check_starts.py" /usr/bin/kestrovel
+PYTHONPATH="$source_dir/tools" "$python" "$source_dir/tests/desktop/check_starts.py" /usr/bin/kestrovel

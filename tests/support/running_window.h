@@ -30,7 +30,6 @@ public:
                   const runtime::ProgramDescription& program = frmDiceProgram())
         : runtime_(program, draws) {
         window().show();
-        window().activateWindow();
         if (!QTest::qWaitForWindowExposed(&window())) {
             qFatal("the window was never exposed");
         }

@@ -3,6 +3,7 @@
 
 #include "runtime/qt/build_window.h"
 #include "runtime/qt/group_frame.h"
+#include "runtime/qt/legible_colour.h"
 #include "runtime/qt/text.h"
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
@@ -11,6 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kestrovel::testing {
 namespace {
@@ -229,6 +233,90 @@ private Q_SLOTS:
         }
         QVERIFY(red > 50);
         QApplication::setPalette(original);
+    }
+
+    // Frame captions are drawn in window text and option captions in button text, both on a
+    // fixed white fill: under a dark scheme those are light colours, which must not vanish.
+    void captionsStayLegibleOnTheirWhiteFill_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("buttonText");
+        QTest::addColumn<QColor>("dark"); // window and base
+        QTest::addColumn<bool>("schemeColourKept");
+        QTest::newRow("standard") << QColor(Qt::black) << QColor(Qt::black) << QColor(Qt::white)
+                                  << true;
+        QTest::newRow("KDE Breeze Dark") << QColor(0xfc, 0xfc, 0xfc) << QColor(0xfc, 0xfc, 0xfc)
+                                         << QColor(0x2a, 0x2e, 0x32) << false;
+        QTest::newRow("Adwaita-dark")
+            << QColor(Qt::white) << QColor(0xee, 0xee, 0xec) << QColor(0x35, 0x35, 0x35) << false;
+        QTest::newRow("mid grey, 2.8:1 on white")
+            << QColor(0x99, 0x99, 0x99) << QColor(0x99, 0x99, 0x99) << QColor(0x44, 0x44, 0x44)
+            << false;
+        QTest::newRow("dark blue, kept")
+            << QColor(0, 0, 0x80) << QColor(0x80, 0, 0) << QColor(Qt::white) << true;
+    }
+
+    void captionsStayLegibleOnTheirWhiteFill() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, buttonText);
+        QFETCH(QColor, dark);
+        QFETCH(bool, schemeColourKept);
+        const QPalette original = QApplication::palette();
+        QPalette scheme = original;
+        scheme.setColor(QPalette::Text, text);
+        scheme.setColor(QPalette::WindowText, text);
+        scheme.setColor(QPalette::ButtonText, buttonText);
+        scheme.setColor(QPalette::Window, dark);
+        scheme.setColor(QPalette::Base, dark);
+        QApplication::setPalette(scheme);
+        RunningWindow running(noDraws);
+
+        // The pixel of a caption that stands out most from the white fill.
+        const auto strongest = [](QWidget& widget, const QRect& box) {
+            const QImage image = widget.grab(box).toImage();
+            QColor best(Qt::white);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (runtime::qt::contrastRatio(pixel, Qt::white) >
+                        runtime::qt::contrastRatio(best, Qt::white)) {
+                        best = pixel;
+                    }
+                }
+            }
+            return best;
+        };
+        const auto check = [&](QWidget& widget, const QRect& caption, const QColor& scheme) {
+            const QColor shown = strongest(widget, caption);
+            QVERIFY2(runtime::qt::contrastRatio(shown, Qt::white) >= 4.5,
+                     qPrintable(widget.objectName() + " drawn in " + shown.name()));
+            if (schemeColourKept) { // within what anti-aliasing of small text leaves
+                const int off = std::max({std::abs(shown.red() - scheme.red()),
+                                          std::abs(shown.green() - scheme.green()),
+                                          std::abs(shown.blue() - scheme.blue())});
+                QVERIFY2(off <= 0x40, qPrintable(widget.objectName() + " drawn in " + shown.name() +
+                                                 ", not " + scheme.name()));
+            }
+        };
+        for (auto* frame : running.window().findChildren<runtime::qt::GroupFrame*>()) {
+            check(*frame, frame->captionBox(), text);
+        }
+        for (auto* option : running.window().findChildren<QRadioButton*>()) {
+            QStyleOptionButton style;
+            style.initFrom(option);
+            check(*option,
+                  option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option),
+                  buttonText);
+        }
+        QApplication::setPalette(original);
+    }
+
+    void focusedQuitShowsItsFocusFrameBeforeAnyKey() {
+        RunningWindow running(noDraws);
+        auto& quit = running.control("cmdQuit");
+        QCOMPARE(QApplication::focusWidget(), &quit);
+        const QImage focused = quit.grab().toImage();
+        running.control("cmdRoll").setFocus(Qt::OtherFocusReason);
+        QVERIFY(quit.grab().toImage() != focused);
     }
 
     // A description the runtime cannot build is a clear error, not a crash or a half window.

@@ -1,0 +1,50 @@
+"""The program as a screen reader meets it, over the AT-SPI bus of the session's D-Bus, with
+pyatspi as the assistive-technology client."""
+
+import importlib
+import importlib.util
+import os
+
+from desktop_sessions import MissingTool, wait_until
+
+pyatspi = None  # imported by listen(), once this process is on the session's bus
+
+
+def listen(desktop):
+    """Tells applications of the session that an assistive technology listens, as a screen
+    reader does when it starts; then this process becomes the client on that session's bus."""
+    global pyatspi
+    if importlib.util.find_spec("pyatspi") is None:
+        raise MissingTool("not installed: python3-pyatspi")
+    desktop.run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
+    os.environ.pop("DISPLAY", None)
+    pyatspi = importlib.import_module("pyatspi")
+
+
+def descendants(node):
+    for child in node:
+        yield child
+        yield from descendants(child)
+
+
+def program_window(name="Kestrovel", timeout=10.0):
+    """The program's frame and its controls by accessible name."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    application = wait_until(lambda: next(
+        (a for a in desktop if a is not None and a.name == name), None), timeout)
+    window = wait_until(lambda: next(
+        (w for w in application if w.getRoleName() == "frame"), None), timeout)
+    return window, {node.name: node for node in descendants(window)}
+
+
+def do_action(node, name):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index(name))
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)

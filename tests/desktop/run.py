@@ -1,0 +1,24 @@
+"""Runs one desktop test module (or class) and turns its outcome into CTest's terms: 0 when
+everything passed, 77 (CTest's skip) when every test was skipped for a missing tool, 1 on a
+failure. With KESTROVEL_REQUIRE_ALL_TESTS=1 a missing tool is a failure instead.
+
+usage: run.py MODULE[.CLASS]
+"""
+
+import sys
+import unittest
+
+SKIPPED = 77
+
+
+def main(name):
+    result = unittest.main(module=None, argv=["run.py", "-v", name], exit=False).result
+    if not result.wasSuccessful():
+        return 1
+    if result.testsRun and len(result.skipped) == result.testsRun:
+        return SKIPPED
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

@@ -1,0 +1,45 @@
+"""The base of the desktop tests: one desktop session shared by a test class, and the
+program under test started afresh, plainly, for each test."""
+
+import os
+import unittest
+
+from desktop_sessions import MissingTool
+
+BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
+
+
+class SessionTest(unittest.TestCase):
+    desktop = None
+
+    @classmethod
+    def make_session(cls):
+        raise NotImplementedError
+
+    @classmethod
+    def setUpClass(cls):
+        try:
+            cls.desktop = cls.make_session().__enter__()
+        except MissingTool as missing:
+            if os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1":
+                raise
+            raise unittest.SkipTest(str(missing))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.__exit__(None, None, None)
+
+    def launch(self, env=None):
+        self.process = self.desktop.start(BINARY, env=env)
+        self.addCleanup(self.end_process)
+        return self.process
+
+    def end_process(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
+
+    def assertEndsWith(self, status):
+        self.assertEqual(self.process.wait(timeout=10), status)

@@ -1,0 +1,243 @@
+"""Real desktops for the real program: an X server under a window manager, or a Wayland
+compositor, each with its own D-Bus session, torn down afterwards.
+
+XSession runs Xvfb with openbox, metacity or xfwm4. WaylandSession runs weston on its X11
+backend inside an Xvfb of its own: weston's headless backend has no seat, so nothing could
+type or click there, while the X11 backend takes its keyboard and pointer from the Xvfb that
+the tests drive. The program in it is a native Wayland client (no DISPLAY).
+
+The environment handed to the program is a plain desktop: no desktop-specific Qt theme and
+no Qt scale variables, so the window is laid out at 96 dpi exactly as described. A tool that
+is missing makes the session raise MissingTool, which the test runner reports as a skip.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+QT_VARIABLES = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORM",
+                "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "XDG_CURRENT_DESKTOP",
+                "XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS")
+
+MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "metacity": ["metacity"],
+    "xfwm4": ["xfwm4", "--compositor=off"],
+}
+
+
+class MissingTool(Exception):
+    """A program the session needs is not installed."""
+
+
+def require(*tools):
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    if missing:
+        raise MissingTool("not installed: " + ", ".join(missing))
+
+
+def wait_until(predicate, timeout=10.0, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(interval)
+    raise TimeoutError("condition not met within %.1f s" % timeout)
+
+
+class Session:
+    """What both kinds share: processes to end, a private runtime folder and D-Bus session,
+    and the environment that programs started in the session get."""
+
+    def __init__(self):
+        self.processes = []
+        self.env = {k: v for k, v in os.environ.items() if k not in QT_VARIABLES}
+        self.runtime_dir = None
+
+    def __enter__(self):
+        require("dbus-daemon")
+        self.runtime_dir = tempfile.mkdtemp(prefix="kestrovel-xdg-")
+        self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        self.processes.clear()
+        if self.runtime_dir:
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
+        return False
+
+    def spawn(self, command, env=None, stdout=subprocess.DEVNULL, **options):
+        """A helper process that lives as long as the session."""
+        process = subprocess.Popen(command, env=env or self.env, stdout=stdout,
+                                   stderr=subprocess.DEVNULL, **options)
+        self.processes.append(process)
+        return process
+
+    def start_xvfb(self, width, height):
+        require("Xvfb")
+        read_end, write_end = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                    "%dx%dx24" % (width, height), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+                   pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise RuntimeError("Xvfb did not start")
+        return ":" + display
+
+    def start(self, *command, env=None):
+        """The program under test, started as a user starts it from a menu."""
+        merged = dict(self.env)
+        merged.update(env or {})
+        return subprocess.Popen(list(command), env=merged, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+
+    def run(self, *command, check=True, input=None, env=None):
+        return subprocess.run(list(command), env=env or self.env, check=check,
+                              capture_output=True, text=True, input=input, timeout=30)
+
+
+class XSession(Session):
+    """Xvfb on a free display with a window manager on it."""
+
+    def __init__(self, manager="openbox", width=1024, height=768):
+        super().__init__()
+        self.manager = manager
+        self.size = (width, height)
+
+    def __enter__(self):
+        require("xdotool", "xprop", "xwininfo", MANAGERS[self.manager][0])
+        super().__enter__()
+        try:
+            self.env["DISPLAY"] = self.start_xvfb(*self.size)
+            self.spawn(MANAGERS[self.manager])
+            wait_until(self.manager_is_running)
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def manager_is_running(self):
+        check = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+        return check.returncode == 0 and "window id" in check.stdout
+
+    def set_clipboard(self, text):
+        # xclip stays behind to serve the selection: it must not hold our pipes.
+        subprocess.run(["xclip", "-selection", "clipboard"], env=self.env, check=True,
+                       input=text, text=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+
+    def clipboard(self):
+        return self.run("xclip", "-o", "-selection", "clipboard", check=False).stdout
+
+    def visible_windows(self, name):
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % name,
+                         check=False).stdout.split()
+        return [int(w) for w in found]
+
+    def wait_for_window(self, name, count=1, timeout=10.0):
+        return wait_until(lambda: (lambda ws: ws if len(ws) >= count else None)(
+            self.visible_windows(name)), timeout)
+
+    def focused_window(self):
+        """The window that has the X input focus, or None."""
+        focus = self.run("xdotool", "getwindowfocus", check=False)
+        return int(focus.stdout) if focus.returncode == 0 and focus.stdout.strip() else None
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", path)
+
+
+class WaylandSession(Session):
+    """weston, drawing into a window of its own Xvfb and taking its input from there. Its
+    screen is large, since weston places each new window further down and to the right."""
+
+    SOCKET = "kestrovel-wayland"
+
+    def __init__(self, width=1600, height=1200):
+        super().__init__()
+        self.size = (width, height)
+        self.x_env = None
+
+    def __enter__(self):
+        require("weston", "weston-screenshooter", "xdotool")
+        super().__enter__()
+        try:
+            self.x_env = dict(self.env, DISPLAY=self.start_xvfb(*self.size))
+            width, height = self.size
+            self.spawn(["weston", "--backend=x11-backend.so", "--use-pixman",
+                        "--socket=" + self.SOCKET, "--width=%d" % width, "--height=%d" % height,
+                        "--idle-time=0", "--debug"], env=self.x_env)
+            socket = os.path.join(self.runtime_dir, self.SOCKET)
+            wait_until(lambda: os.path.exists(socket))
+            self.env["WAYLAND_DISPLAY"] = self.SOCKET
+            self.env["XDG_SESSION_TYPE"] = "wayland"
+            # The compositor's output fills the Xvfb; the pointer has to be over it for its
+            # keys to reach the compositor.
+            self.point_at(width // 2, height - 1)
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def xdotool(self, *arguments):
+        self.run("xdotool", *arguments, env=self.x_env)
+
+    def keys(self, *keys):
+        self.xdotool("key", *keys)
+
+    def point_at(self, x, y):
+        # weston's X11 backend moves its pointer by the host pointer's motion, so the pointer
+        # is first pressed into the top-left corner, then moved by the whole offset.
+        for place in ((0, 0), (0, 0), (x, y)):
+            self.xdotool("mousemove", str(place[0]), str(place[1]))
+            time.sleep(0.2)
+
+    def click(self, x, y):
+        self.point_at(x, y)
+        self.xdotool("click", "1")
+
+    def screenshot(self, path):
+        folder = tempfile.mkdtemp(dir=self.runtime_dir)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, check=True,
+                       capture_output=True, timeout=30)
+        shot, = os.listdir(folder)
+        shutil.move(os.path.join(folder, shot), path)
+        os.rmdir(folder)
+
+
+def find_picture(shot, picture, rows=(60, 130, 200, 270, 340), step=31, tolerance=24):
+    """Where the top-left pixel of `picture` lies in `shot` (both PIL RGB images), found by
+    a grid of its pixels away from the title and the controls; None if it is not shown."""
+    samples = [(x, y) for y in rows for x in range(0, 466, step)]
+    wanted = [picture.getpixel(place) for place in samples]
+    pixels = shot.load()
+    width, height = shot.size
+
+    def near(a, b):
+        return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+    first_x, first_y = samples[0]
+    for top in range(0, height - rows[-1]):
+        for left in range(0, width - samples[-1][0]):
+            if near(pixels[left + first_x, top + first_y], wanted[0]) and all(
+                    near(pixels[left + x, top + y], colour)
+                    for (x, y), colour in zip(samples, wanted)):
+                return left, top
+    return None

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Draws docs/desktops.png: the window as launched plainly under openbox, metacity and xfwm4
+and under weston (native Wayland), side by side, each with the frame its desktop gives it.
+
+usage: make_desktops_picture.py KESTROVEL_BINARY [OUTPUT]
+"""
+
+import os
+import re
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageDraw
+
+from desktop_sessions import WaylandSession, XSession, find_picture, wait_until
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+PICTURE = os.path.join(ROOT, "assets", "background.jpg")
+CLIENT = (466, 478)
+MARGIN = 12  # around the frame, so that its edges and shadow show
+
+
+def shot_of(desktop):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "screen.png")
+        desktop.screenshot(path)
+        return Image.open(path).convert("RGB")
+
+
+def framed(shot, origin, extents):
+    left, right, top, bottom = extents
+    x, y = origin
+    return shot.crop((x - left - MARGIN, y - top - MARGIN,
+                      x + CLIENT[0] + right + MARGIN, y + CLIENT[1] + bottom + MARGIN))
+
+
+def under_x(binary, manager):
+    with XSession(manager) as desktop:
+        program = desktop.start(binary)
+        try:
+            window = desktop.wait_for_window("Kestrovel")[0]
+            time.sleep(1.0)  # the manager draws the frame, the program its first paint
+            info = desktop.run("xwininfo", "-id", str(window)).stdout
+            origin = tuple(int(re.search(r"Absolute upper-left %s:\s+(-?\d+)" % axis,
+                                         info).group(1)) for axis in "XY")
+            extents = desktop.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").stdout
+            numbers = [int(n) for n in re.findall(r"\d+", extents.split("=")[-1])]
+            return framed(shot_of(desktop), origin, numbers if len(numbers) == 4 else (0,) * 4)
+        finally:
+            program.kill()
+            program.wait()
+
+
+def under_wayland(binary):
+    picture = Image.open(PICTURE).convert("RGB")
+    with WaylandSession() as desktop:
+        program = desktop.start(binary)
+        try:
+            origin = wait_until(lambda: find_picture(shot_of(desktop), picture), 15.0, 0.2)
+            time.sleep(1.0)
+            # Qt's own title bar: about 30 px above the client area, a thin border around it.
+            return framed(shot_of(desktop), origin, (4, 4, 30, 4))
+        finally:
+            program.kill()
+            program.wait()
+
+
+def main(binary, output):
+    panels = [("openbox", under_x(binary, "openbox")), ("metacity", under_x(binary, "metacity")),
+              ("xfwm4", under_x(binary, "xfwm4")), ("weston (Wayland)", under_wayland(binary))]
+    caption = 24
+    width = sum(image.width for _, image in panels)
+    height = max(image.height for _, image in panels) + caption
+    sheet = Image.new("RGB", (width, height), "white")
+    draw = ImageDraw.Draw(sheet)
+    x = 0
+    for name, image in panels:
+        sheet.paste(image, (x, caption))
+        draw.text((x + MARGIN, 6), name, fill="black")
+        x += image.width
+    sheet.save(output, optimize=True)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "docs",
+                                                                          "desktops.png"))

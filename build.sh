@@ -4,12 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Time stamps in what the build makes come from the last commit, not from the clock.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+export SOURCE_DATE_EPOCH
+
 build_packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev fonts-urw-base35 fonts-dejavu-core)
-test_packages=(libgtest-dev python3 python3-pil clang-format valgrind dpkg-dev
-    desktop-file-utils appstream dbus python3-pyatspi at-spi2-core
+test_packages=(libgtest-dev python3 python3-pil clang-format valgrind dpkg-dev lintian
+    desktop-file-utils appstream dbus python3-pyatspi at-spi2-core git
     xvfb xauth openbox metacity xfwm4 weston qt6-wayland xdotool xclip wmctrl x11-utils
     imagemagick)
-bench_packages=(libbenchmark-dev python3 xvfb openbox xdotool x11-utils)
+bench_packages=(libbenchmark-dev python3 dbus xvfb openbox xdotool x11-utils)
 
 install_missing() {
     local missing=()
@@ -28,8 +32,28 @@ install_missing() {
 configure_and_build() { # dir, cmake options...
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake -S . -B "$dir" -G Ninja -DKESTROVEL_WERROR=ON "$@"
     cmake --build "$dir"
+}
+
+build_package() { # dir
+    configure_and_build "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    (cd "$1" && rm -f kestrovel_*.deb && cpack -G DEB >/dev/null)
+}
+
+# Two clean clones of the last commit, built in different folders, must give the same
+# binary and the same package, byte for byte.
+check_reproducible() {
+    local work
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' RETURN
+    for clone in first second; do
+        git clone -q . "$work/$clone"
+        (cd "$work/$clone" && build_package build >/dev/null)
+    done
+    cmp "$work"/{first,second}/build/app/kestrovel
+    cmp "$work"/first/build/kestrovel_*.deb "$work"/second/build/kestrovel_*.deb
+    echo "reproducible: two clean clones built the same binary and the same package"
 }
 
 run_tests() { # dir
@@ -44,10 +68,12 @@ run)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVEL_REQUIRE_ALL_TESTS=ON
     run_tests build-test
-    configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROVEL_SANITIZE=ON
+    configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROVEL_SANITIZE=ON \
+        -DKESTROVEL_REQUIRE_ALL_TESTS=ON
     run_tests build-sanitize
+    check_reproducible
     ;;
 bench)
     install_missing "${build_packages[@]}" "${bench_packages[@]}"
@@ -63,8 +89,7 @@ bench)
     ;;
 install)
     install_missing "${build_packages[@]}" dpkg-dev
-    configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    (cd build && rm -f kestrovel_*.deb && cpack -G DEB)
+    build_package build
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$PWD"/build/kestrovel_*.deb

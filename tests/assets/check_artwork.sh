@@ -3,6 +3,8 @@
 set -euo pipefail
 python=$1
 assets="$(dirname "$0")/../../assets"
+source "$(dirname "$0")/../missing_tool.sh"
+"$python" -c 'import PIL' 2>/dev/null || missing_tool "Pillow (python3-pil)"
 made=$(mktemp -d)
 trap 'rm -rf "$made"' EXIT
 "$python" "$assets/make_artwork.py" "$made"

@@ -1,23 +1,32 @@
 """Starts a kestrovel binary in a real X server, waits for its window and closes it:
-exits 0 when the window showed and closing it ended the program normally."""
+exits 0 when the window showed and closing it ended the program normally, 77 (a skip) when
+a tool it needs is missing."""
 
+import os
 import sys
 
-from desktop_sessions import XSession
+from desktop_sessions import MissingTool, XSession
 
 
 def main(binary):
-    with XSession() as x:
-        program = x.start(binary)
+    try:
+        session = XSession().__enter__()
+    except MissingTool as missing:
+        print("skipped:", missing)
+        return 1 if os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1" else 77
+    try:
+        program = session.start(binary)
         try:
-            window = x.wait_for_window("Kestrovel")[0]
-            x.run("wmctrl", "-i", "-c", hex(window))
+            window = session.wait_for_window("Kestrovel")[0]
+            session.run("wmctrl", "-i", "-c", hex(window))
             status = program.wait(timeout=10)
         finally:
             if program.poll() is None:
                 program.kill()
-        print("%s showed its window and ended with status %d" % (binary, status))
-        return status
+    finally:
+        session.__exit__(None, None, None)
+    print("%s showed its window and ended with status %d" % (binary, status))
+    return status
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@ failure. With KESTROVEL_REQUIRE_ALL_TESTS=1 a missing tool is a failure instead.
 usage: run.py MODULE[.CLASS]
 """
 
+import importlib
+import os
 import sys
 import unittest
 
@@ -12,6 +14,11 @@ SKIPPED = 77
 
 
 def main(name):
+    try:
+        importlib.import_module(name.split(".")[0])
+    except ModuleNotFoundError as missing:
+        print("skipped: needs the Python module %s" % missing.name)
+        return 1 if os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1" else SKIPPED
     result = unittest.main(module=None, argv=["run.py", "-v", name], exit=False).result
     if not result.wasSuccessful():
         return 1

@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt-get as a user would, starts the installed
-# program in a real X server, and removes the package again. Needs root.
+# Builds the Debian package and checks it as a packager would, without touching the system:
+# its contents and fields, lintian, that apt could install it (a simulation), and the
+# program unpacked into a temporary root, started in a real X server and closed.
+# usage: check_deb.sh BUILD_DIR PYTHON
 set -euo pipefail
 build=$1
 python=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-if [ "$(id -u)" -ne 0 ]; then
-    echo "installing a package needs root: skipped"
-    exit 77
-fi
-cd "$build"
-rm -f kestrovel_*.deb
-cpack -G DEB >/dev/null
-deb=$(ls "$build"/kestrovel_*.deb)
+source "$source_dir/tests/missing_tool.sh"
+require_tools cpack dpkg-deb dpkg-shlibdeps lintian apt-get
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$build" && cpack -G DEB -B "$work" >/dev/null)
+deb=$(ls "$work"/kestrovel_*.deb)
+
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/kestrovel ./usr/share/applications/org.kestrovel.Kestrovel.desktop \
     ./usr/share/metainfo/org.kestrovel.Kestrovel.metainfo.xml \
-    ./usr/share/icons/hicolor/256x256/apps/org.kestrovel.Kestrovel.png; do
+    ./usr/share/icons/hicolor/256x256/apps/org.kestrovel.Kestrovel.png \
+    ./usr/share/man/man1/kestrovel.1.gz ./usr/share/doc/kestrovel/copyright \
+    ./usr/share/doc/kestrovel/changelog.gz; do
     grep -q " $path\$" <<<"$contents" || { echo "the package lacks $path"; exit 1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "shlibdeps found no Qt"; exit 1; }
 
-trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -q kestrovel >/dev/null 2>&1 || true' EXIT
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
-PYTHONPATH="$source_dir/tools" "$python" "$source_dir/tests/desktop/check_starts.py" /usr/bin/kestrovel
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+
+apt-get install -s -q "$deb" >"$work/simulation" ||
+    { cat "$work/simulation"; echo "apt cannot resolve the package's dependencies"; exit 1; }
+grep -q '^Inst kestrovel ' "$work/simulation" || { cat "$work/simulation"; exit 1; }
+
+dpkg-deb -x "$deb" "$work/root"
+PYTHONPATH="$source_dir/tools" "$python" "$source_dir/tests/desktop/check_starts.py" \
+    "$work/root/usr/bin/kestrovel"

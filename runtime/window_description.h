@@ -73,8 +73,9 @@ struct WindowRecord {
     BorderStyle border;
     bool showInTaskbar;
     Colour back;
-    std::string_view picture; // resource paths of the embedded picture and icon
-    std::string_view icon;
+    std::string_view picture; // resource paths of the embedded artwork
+    // The program icon, then the same image in the other sizes a desktop may ask for.
+    std::span<const std::string_view> icon;
 };
 
 struct WindowDescription {

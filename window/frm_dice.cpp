@@ -52,6 +52,13 @@ constexpr std::array<ControlRecord, 25> kControls{{
 }};
 // clang-format on
 
+// The described icon is 32 x 32; the theme's other sizes let a desktop avoid scaling it.
+constexpr std::array<std::string_view, 6> kIcon{
+    ":/kestrovel/kestrovel.ico",           ":/kestrovel/icons/kestrovel-16.png",
+    ":/kestrovel/icons/kestrovel-48.png",  ":/kestrovel/icons/kestrovel-64.png",
+    ":/kestrovel/icons/kestrovel-128.png", ":/kestrovel/icons/kestrovel-256.png",
+};
+
 static_assert(std::ranges::all_of(kControls, runtime::inWholePixels),
               "every position and size is a whole number of pixels at 96 dpi");
 
@@ -68,7 +75,7 @@ const runtime::WindowDescription frmDice{
             .showInTaskbar = false,
             .back = Colour::system(runtime::system_colour::windowBackground),
             .picture = ":/kestrovel/background.jpg",
-            .icon = ":/kestrovel/kestrovel.ico",
+            .icon = kIcon,
         },
     .controls = kControls,
 };

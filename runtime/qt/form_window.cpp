@@ -39,7 +39,11 @@ FormWindow::FormWindow(const WindowRecord& record)
     : picture_(loadPixmap(record.picture, "background picture")) {
     setObjectName(toQString(record.name));
     setWindowTitle(toQString(record.caption));
-    setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
+    QIcon icon;
+    for (const std::string_view path : record.icon) {
+        icon.addPixmap(loadPixmap(path, "icon"));
+    }
+    setWindowIcon(icon);
 
     setWindowFlags(frameFlags(record.border));
     // Qt::Tool clears this, and closing the only window must end the program.

@@ -2,6 +2,7 @@
 as a user would drive it: xdotool for the mouse and keys, xclip for the clipboard, xprop
 and xwininfo for what the window manager sees."""
 
+import configparser
 import os
 import re
 import tempfile
@@ -10,7 +11,9 @@ import unittest
 from desktop_sessions import XSession, wait_until
 from session_test import SessionTest
 
-PICTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "background.jpg")
+SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
+PICTURE = os.path.join(SOURCE, "assets", "background.jpg")
+DESKTOP_ENTRY = os.path.join(SOURCE, "packaging", "org.kestrovel.Kestrovel.desktop")
 
 # Places in the client area, in pixels, from the window's description: an option's
 # selector sits at the left of its box, vertically centred.
@@ -68,7 +71,18 @@ class RealProgramTest(SessionTest):
         self.assertIn("maximum size: 466 by 478", hints)
         functions = int(self.property("_MOTIF_WM_HINTS").split("=")[1].split(",")[1], 16)
         self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
-        self.assertIn("Icon (32 x 32)", self.property("_NET_WM_ICON"))
+        # xprop cuts a long property short unless told its length.
+        icons = self.desktop.run("xprop", "-id", str(self.window), "-len", "1000000",
+                                 "_NET_WM_ICON").stdout
+        sizes = sorted(int(size) for size in re.findall(r"Icon \((\d+) x \1\)", icons))
+        self.assertEqual(sizes, [16, 32, 48, 64, 128, 256])
+
+    def test_its_class_ties_it_to_its_desktop_entry(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(DESKTOP_ENTRY)
+        wm_class = re.findall(r'"([^"]*)"', self.property("WM_CLASS"))
+        self.assertEqual(wm_class[1], entry["Desktop Entry"]["StartupWMClass"])
 
     def test_quit_ends_the_program(self):
         self.click(BUTTONS["cmdQuit"])

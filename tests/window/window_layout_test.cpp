@@ -76,7 +76,10 @@ private Q_SLOTS:
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(window.testAttribute(Qt::WA_QuitOnClose));
-        QVERIFY(window.windowIcon().availableSizes().contains(QSize(32, 32)));
+        QList<QSize> iconSizes = window.windowIcon().availableSizes();
+        std::ranges::sort(iconSizes, {}, &QSize::width);
+        QCOMPARE(iconSizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128},
+                                          {256, 256}}));
     }
 
     void everyControlIsBuiltAsDescribed() {

@@ -84,7 +84,7 @@ bench)
     build-bench/bench/roll_dice_bench --benchmark_repetitions=9 \
         --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
     build-bench/bench/roll_latency_bench
-    /usr/bin/python3 bench/startup_bench.py build-bench/bench/kestrovel_first_frame \
+    PYTHONPATH=tools /usr/bin/python3 bench/startup_bench.py build-bench/bench/kestrovel_first_frame \
         build-bench/bench/bare_window_first_frame 15
     ;;
 install)

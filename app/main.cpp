@@ -1,13 +1,7 @@
-// Kestrovel's entry: hands the runtime the window's description and its two click handlers.
+// Kestrovel's entry: hands the runtime the program's description.
 
-#include "runtime/program.h"
-#include "window/frm_dice.h"
-#include "window/handlers.h"
+#include "window/program.h"
 
 int main() {
-    using namespace kestrovel;
-    runtime::startUp({
-        .startupWindow = window::frmDice,
-        .clicks = {{"cmdRoll", window::cmdRoll_Click}, {"cmdQuit", window::cmdQuit_Click}},
-    });
+    kestrovel::runtime::startUp(kestrovel::window::kestrovel());
 }

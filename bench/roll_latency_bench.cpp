@@ -3,8 +3,7 @@
 
 #include "runtime/qt/application_setup.h"
 #include "runtime/qt/form_runtime.h"
-#include "window/frm_dice.h"
-#include "window/handlers.h"
+#include "window/program.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,13 +32,11 @@ double percentile99(const std::vector<double>& sorted) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    kestrovel::runtime::qt::configureApplication(application);
+    const kestrovel::runtime::ProgramDescription program = kestrovel::window::kestrovel();
+    kestrovel::runtime::qt::configureApplication(program);
 
     kestrovel::runtime::UniformSequence draws;
-    kestrovel::runtime::qt::FormRuntime runtime({kestrovel::window::frmDice,
-                                                 {{"cmdRoll", kestrovel::window::cmdRoll_Click},
-                                                  {"cmdQuit", kestrovel::window::cmdQuit_Click}}},
-                                                draws);
+    kestrovel::runtime::qt::FormRuntime runtime(program, draws);
     QWidget& window = runtime.window();
     window.show();
 

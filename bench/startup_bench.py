@@ -12,8 +12,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tools"))
-from desktop_sessions import XSession  # noqa: E402
+from desktop_sessions import XSession  # tools/, on PYTHONPATH
 
 
 def one_run(x, command):

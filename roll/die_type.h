@@ -1,9 +1,8 @@
 #pragma once
-// The nine die kinds: their face counts and labels, in one table.
+// The nine die kinds and their face counts, in one table.
 
 #include <array>
 #include <cstddef>
-#include <string_view>
 
 namespace kestrovel::roll {
 
@@ -12,19 +11,18 @@ enum class DieType { d2, d4, d6, d8, d10, d12, d20, d30, d100 };
 struct DieKind {
     DieType type;
     int faces;
-    std::string_view label;
 };
 
 inline constexpr std::array<DieKind, 9> kDieKinds{{
-    {DieType::d2, 2, "d2"},
-    {DieType::d4, 4, "d4"},
-    {DieType::d6, 6, "d6"},
-    {DieType::d8, 8, "d8"},
-    {DieType::d10, 10, "d10"},
-    {DieType::d12, 12, "d12"},
-    {DieType::d20, 20, "d20"},
-    {DieType::d30, 30, "d30"},
-    {DieType::d100, 100, "d100"},
+    {DieType::d2, 2},
+    {DieType::d4, 4},
+    {DieType::d6, 6},
+    {DieType::d8, 8},
+    {DieType::d10, 10},
+    {DieType::d12, 12},
+    {DieType::d20, 20},
+    {DieType::d30, 30},
+    {DieType::d100, 100},
 }};
 
 constexpr const DieKind& dieKind(DieType type) {

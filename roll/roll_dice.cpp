@@ -3,8 +3,6 @@
 #include "roll/face_rule.h"
 #include "runtime/floating_point_fault.h"
 
-#include <array>
-
 namespace kestrovel::roll {
 
 ResultLine RollDice(const RollRequest& request, runtime::UniformSource& draws) {
@@ -12,14 +10,10 @@ ResultLine RollDice(const RollRequest& request, runtime::UniformSource& draws) {
     const int count = request.count.value();
 
     runtime::clearFloatingPointFaults();
-    std::array<int, RollCount::kMax> rolled{};
-    for (int i = 0; i < count; ++i) {
-        rolled[static_cast<std::size_t>(i)] = faceOf(draws.next(), faces);
-    }
-
+    // A fault raised part-way leaves with the half-built line, which nobody sees.
     ResultLine line;
     for (int i = 0; i < count; ++i) {
-        line.appendFace(rolled[static_cast<std::size_t>(i)]);
+        line.appendFace(faceOf(draws.next(), faces));
     }
     return line;
 }

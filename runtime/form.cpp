@@ -5,16 +5,7 @@
 #include <string>
 
 namespace kestrovel::runtime {
-
-void objectCallTest(Status status, const Control& control, std::string_view operation) {
-    if (status >= 0) {
-        return;
-    }
-    throw RuntimeError(ErrorNumber::objectCallFailed,
-                       std::string(operation) + " on " + std::string(kindName(control.kind())) +
-                           " " + std::string(control.name()) + " failed with status " +
-                           std::to_string(status));
-}
+namespace {
 
 std::string_view kindName(ControlKind kind) {
     switch (kind) {
@@ -30,6 +21,18 @@ std::string_view kindName(ControlKind kind) {
         return "text box";
     }
     return "control";
+}
+
+} // namespace
+
+void objectCallTest(Status status, const Control& control, std::string_view operation) {
+    if (status >= 0) {
+        return;
+    }
+    throw RuntimeError(ErrorNumber::objectCallFailed,
+                       std::string(operation) + " on " + std::string(kindName(control.kind())) +
+                           " " + std::string(control.name()) + " failed with status " +
+                           std::to_string(status));
 }
 
 } // namespace kestrovel::runtime

@@ -52,6 +52,4 @@ public:
 // control, its kind and the operation.
 void objectCallTest(Status status, const Control& control, std::string_view operation);
 
-std::string_view kindName(ControlKind kind);
-
 } // namespace kestrovel::runtime

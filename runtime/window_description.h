@@ -11,6 +11,11 @@ namespace kestrovel::runtime {
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// Twips to logical pixels; the toolkit's high-DPI scaling takes it from there.
+constexpr int pixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
 enum class ControlKind { label, groupFrame, optionButton, button, textBox };
 
 // A fixed RGB value, or a system colour: a reference by index into the user's current scheme.

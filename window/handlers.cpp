@@ -11,6 +11,8 @@ namespace {
 using runtime::ControlRef;
 using runtime::Form;
 
+constexpr std::string_view kDisplayBox = "txtDisp";
+
 std::int16_t readOption(runtime::Control& option) {
     const runtime::OptionRead read = option.readOption();
     runtime::objectCallTest(read.status, option, "option read");

@@ -44,6 +44,4 @@ inline constexpr std::array<DieOption, 9> kDieOptions{{
     {"optd100", roll::DieType::d100},
 }};
 
-inline constexpr std::string_view kDisplayBox = "txtDisp";
-
 } // namespace kestrovel::window

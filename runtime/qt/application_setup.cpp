@@ -1,8 +1,10 @@
 #include "runtime/qt/application_setup.h"
 
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/text.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
 
@@ -18,16 +20,16 @@ QAccessibleInterface* accessibleFormWindow(const QString&, QObject* object) {
 
 } // namespace
 
-void configureApplication(QApplication& application) {
-    QApplication::setApplicationName(QStringLiteral("Kestrovel"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrovel.Kestrovel"));
+void configureApplication(const ProgramDescription& program) {
+    QApplication::setApplicationName(toQString(program.name));
+    QGuiApplication::setDesktopFileName(toQString(program.desktopId));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QAccessible::installFactory(accessibleFormWindow);
 
     // A Helvetica-like face narrow enough for "10" beside its selector in 33 px.
     QFont ui(QStringLiteral("Nimbus Sans"));
     ui.setPointSizeF(8);
-    application.setFont(ui);
+    QApplication::setFont(ui);
 }
 
 } // namespace kestrovel::runtime::qt

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QApplication>
+#include "runtime/start_up.h"
 
 namespace kestrovel::runtime::qt {
 
-// The look every control but the title is measured against: Qt's Fusion style and one small
-// UI face, so the fixed layout fits whatever desktop style the user runs; the user's colour
-// scheme still applies.
-void configureApplication(QApplication& application);
+// Names the application as the program's description does, and sets the look every control
+// but the title is measured against: Qt's Fusion style and one small UI face, so the fixed
+// layout fits whatever desktop style the user runs; the user's colour scheme still applies.
+// Needs the QApplication to exist.
+void configureApplication(const ProgramDescription& program);
 
 } // namespace kestrovel::runtime::qt

@@ -1,20 +1,43 @@
 #include "runtime/qt/error_report.h"
 
+#include "runtime/qt/text.h"
+#include "runtime/runtime_error.h"
+
 #include <QMessageBox>
 
 #include <cstdio>
+#include <exception>
+#include <string>
 
 namespace kestrovel::runtime::qt {
+namespace {
 
-void reportError(const RuntimeError& error, QWidget* parent) {
+void report(const RuntimeError& error, const ProgramDescription& program, QWidget* parent) {
     const std::string line = reportLine(error);
-    std::fprintf(stderr, "kestrovel: %s\n", line.c_str());
+    std::fprintf(stderr, "%s: %s\n", std::string(program.executable).c_str(), line.c_str());
     std::fflush(stderr);
 
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kestrovel"),
-                    QString::fromStdString(line), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, toQString(program.name), QString::fromStdString(line),
+                    QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+} // namespace
+
+bool reportingErrors(const ProgramDescription& program, QWidget* parent,
+                     const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const RuntimeError& error) {
+        report(error, program, parent);
+    } catch (const std::exception& error) {
+        report(RuntimeError(ErrorNumber::unexpected,
+                            std::string("an unexpected failure: ") + error.what()),
+               program, parent);
+    }
+    return false;
 }
 
 } // namespace kestrovel::runtime::qt

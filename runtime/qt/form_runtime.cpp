@@ -4,6 +4,7 @@
 #include "runtime/qt/error_report.h"
 #include "runtime/qt/qt_control.h"
 #include "runtime/qt/text.h"
+#include "runtime/runtime_error.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -22,12 +23,12 @@ RuntimeError noSuchControl(std::string_view name, std::string_view why) {
 } // namespace
 
 FormRuntime::FormRuntime(const ProgramDescription& program, UniformSource& draws)
-    : draws_(draws), window_(buildWindow(program.startupWindow)) {
-    for (const ControlRecord& record : program.startupWindow.controls) {
+    : program_(program), draws_(draws), window_(buildWindow(program.startupWindow)) {
+    for (const ControlRecord& record : program_.startupWindow.controls) {
         controls_.push_back(
             {record.name, record.kind, window_->findChild<QWidget*>(toQString(record.name))});
     }
-    for (const ClickBinding& click : program.clicks) {
+    for (const ClickBinding& click : program_.clicks) {
         auto* button = window_->findChild<QAbstractButton*>(toQString(click.control));
         if (button == nullptr) {
             throw noSuchControl(click.control, "has a click handler but is not a button");
@@ -50,24 +51,14 @@ void FormRuntime::endProgram() {
 }
 
 // A handler runs to completion before the next event; nothing here pumps messages. No
-// exception may cross Qt's event loop, so every one ends here.
+// exception may cross Qt's event loop, so every one ends in the report.
 void FormRuntime::deliver(const ClickHandler& handler) {
     if (ending_) {
         return;
     }
-    try {
-        handler(*this);
-    } catch (const RuntimeError& error) {
-        fail(error);
-    } catch (const std::exception& error) {
-        fail(RuntimeError(ErrorNumber::unexpected, error.what()));
+    if (!reportingErrors(program_, window_.get(), [&] { handler(*this); })) {
+        end(kEndedByError); // nothing of the window is handled after the error
     }
-}
-
-void FormRuntime::fail(const RuntimeError& error) {
-    ending_ = true; // nothing of the window is handled after the error
-    reportError(error, window_.get());
-    end(kEndedByError);
 }
 
 void FormRuntime::end(int status) {

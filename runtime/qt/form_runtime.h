@@ -1,10 +1,9 @@
 #pragma once
 // The running window: built from its description, its buttons bound to their click
-// handlers, and the one place where an error a handler lets out is caught and reported.
+// handlers, each click delivered under the runtime's error report.
 
-#include "runtime/program.h"
 #include "runtime/qt/form_window.h"
-#include "runtime/runtime_error.h"
+#include "runtime/start_up.h"
 
 #include <QPointer>
 
@@ -29,7 +28,6 @@ public:
 
 private:
     void deliver(const ClickHandler& handler);
-    void fail(const RuntimeError& error);
     void end(int status);
 
     // Every control by its name, indexed once when the window is built: a fetch is a look-up,
@@ -40,6 +38,7 @@ private:
         QPointer<QWidget> widget;
     };
 
+    const ProgramDescription program_;
     UniformSource& draws_;
     std::unique_ptr<FormWindow> window_;
     std::vector<Entry> controls_;

@@ -24,9 +24,4 @@ private:
     QPixmap picture_;
 };
 
-// Twips to logical pixels; Qt's high-DPI scaling takes it from there.
-constexpr int pixels(int twips) {
-    return twips / kTwipsPerPixel;
-}
-
 } // namespace kestrovel::runtime::qt

@@ -1,4 +1,5 @@
-#include "runtime/program.h"
+#include "runtime/start_up.h"
+
 #include "runtime/qt/application_setup.h"
 #include "runtime/qt/error_report.h"
 #include "runtime/qt/form_runtime.h"
@@ -6,28 +7,27 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <string>
 
 namespace kestrovel::runtime {
 namespace {
 
 int run(const ProgramDescription& program) {
     // The program has no command line: Qt sees only the program's name.
+    std::string name(program.executable);
     int argc = 1;
-    char name[] = "kestrovel";
-    char* argv[] = {name, nullptr};
+    char* argv[] = {name.data(), nullptr};
     QApplication application(argc, argv);
-    qt::configureApplication(application);
-    try {
+    qt::configureApplication(program);
+
+    int status = qt::FormRuntime::kEndedByError;
+    qt::reportingErrors(program, nullptr, [&] {
         UniformSequence draws;
         qt::FormRuntime runtime(program, draws);
         runtime.window().show();
-        return QApplication::exec();
-    } catch (const RuntimeError& error) {
-        qt::reportError(error, nullptr);
-    } catch (const std::exception& error) {
-        qt::reportError(RuntimeError(ErrorNumber::unexpected, error.what()), nullptr);
-    }
-    return qt::FormRuntime::kEndedByError;
+        status = QApplication::exec();
+    });
+    return status;
 }
 
 } // namespace

@@ -93,8 +93,14 @@ TEST(Artwork, IconIsOne32By32ImageAt8BitsWithAMask) {
     EXPECT_EQ(le16(ico, offset + 12), 1u) << "planes";
     EXPECT_EQ(le16(ico, offset + 14), 8u) << "bits per pixel";
     EXPECT_EQ(le32(ico, offset + 16), 0u) << "uncompressed";
-    // Header, 256-entry palette, 32 x 32 indices and a 32 x 32 one-bit mask.
-    EXPECT_EQ(40u + 256 * 4 + 32 * 32 + 32 * 4, 2216u);
+    // The image is what its header describes, and runs to the end of the file: header,
+    // palette, one byte of colour index per pixel and a one-bit mask (rows of 4 bytes).
+    const std::uint32_t width = le32(ico, offset + 4);
+    const std::uint32_t height = le32(ico, offset + 8) / 2;
+    const std::uint32_t palette = (1u << le16(ico, offset + 14)) * 4;
+    const std::uint32_t maskRow = (width + 31) / 32 * 4;
+    EXPECT_EQ(le32(ico, offset) + palette + width * height + maskRow * height, le32(ico, 14));
+    EXPECT_EQ(offset + le32(ico, 14), ico.size());
 }
 
 } // namespace

@@ -17,7 +17,7 @@ constexpr std::uint64_t kDraws = std::uint64_t{1} << 24;
 
 TEST(FaceRule, EveryDrawOnEveryDieGivesTheExactFace) {
     for (const DieKind& kind : kDieKinds) {
-        SCOPED_TRACE(kind.label);
+        SCOPED_TRACE(kind.faces);
         const auto faces = static_cast<std::uint64_t>(kind.faces);
         std::vector<std::uint64_t> taken(faces + 1, 0);
         std::uint64_t mismatches = 0;

@@ -81,7 +81,7 @@ TEST(Fairness, EveryDieOfTheShippedGeneratorPassesChiSquare) {
     runtime::UniformSequence draws;
     for (const DieKind& die : kDieKinds) {
         const double p = facesPValue(die, draws);
-        EXPECT_GT(p, kThreshold) << die.label;
+        EXPECT_GT(p, kThreshold) << "d" << die.faces;
     }
 }
 

@@ -38,11 +38,10 @@ std::vector<LineCase> lineCases() {
         {"boundary_goes_up_d2", 1, DieType::d2, {0.5f}, "2"},
         {"float_point_seven_stays_below", 1, DieType::d10, {0.7f}, "7"},
         {"no_padding", 1, DieType::d100, {0.0625f}, "7"},
-        {"ten_top_faces_d100", 10, DieType::d100, std::vector<float>(10, 0.995f),
+        {"ten_top_faces_d100_longest_line", 10, DieType::d100, std::vector<float>(10, 0.995f),
          "100 : 100 : 100 : 100 : 100 : 100 : 100 : 100 : 100 : 100"},
     };
     for (const DieKind& kind : kDieKinds) {
-        const std::string label(kind.label);
         cases.push_back({"zero_gives_one", 1, kind.type, {0.0f}, "1"});
         cases.push_back({"largest_draw_gives_top",
                          1,
@@ -55,17 +54,12 @@ std::vector<LineCase> lineCases() {
 
 TEST(RollDice, LinesForScriptedDraws) {
     for (const LineCase& c : lineCases()) {
-        SCOPED_TRACE(std::string(c.name) + " on " + std::string(dieKind(c.die).label));
+        SCOPED_TRACE(std::string(c.name) + " on a d" + std::to_string(dieKind(c.die).faces));
         ScriptedDraws draws(c.draws);
         const ResultLine line = RollDice(request(c.count, c.die), draws);
         EXPECT_EQ(line.text(), c.line);
         EXPECT_EQ(draws.taken(), static_cast<std::size_t>(c.count));
     }
-}
-
-TEST(RollDice, LongestLineIsFiftySevenCharacters) {
-    ScriptedDraws draws(std::vector<float>(10, 0.99f));
-    EXPECT_EQ(RollDice(request(10, DieType::d100), draws).text().size(), 57u);
 }
 
 TEST(RollDice, RequestsContinueOneSequence) {

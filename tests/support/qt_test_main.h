@@ -2,6 +2,7 @@
 // QTEST_MAIN with the application set up as the program sets it up.
 
 #include "runtime/qt/application_setup.h"
+#include "window/program.h"
 
 #include <QApplication>
 #include <QTest>
@@ -9,7 +10,7 @@
 #define KESTROVEL_QTEST_MAIN(TestObject)                                                           \
     int main(int argc, char** argv) {                                                              \
         QApplication app(argc, argv);                                                              \
-        kestrovel::runtime::qt::configureApplication(app);                                         \
+        kestrovel::runtime::qt::configureApplication(kestrovel::window::kestrovel());              \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -2,10 +2,9 @@
 // The real frmDice, built by the runtime on the offscreen platform, with a uniform source
 // the test controls; and the user's gestures on it, done with real mouse events.
 
-#include "runtime/program.h"
 #include "runtime/qt/form_runtime.h"
-#include "window/frm_dice.h"
-#include "window/handlers.h"
+#include "runtime/start_up.h"
+#include "window/program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,20 +13,30 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace kestrovel::testing {
 
-inline runtime::ProgramDescription
-frmDiceProgram(runtime::ClickHandler roll = window::cmdRoll_Click,
-               runtime::ClickHandler quit = window::cmdQuit_Click) {
-    return {window::frmDice, {{"cmdRoll", std::move(roll)}, {"cmdQuit", std::move(quit)}}};
+// The program with one click bound to a stand-in handler.
+inline runtime::ProgramDescription withClick(runtime::ProgramDescription program,
+                                             std::string_view control,
+                                             runtime::ClickHandler handler) {
+    const auto binding =
+        std::ranges::find(program.clicks, control, &runtime::ClickBinding::control);
+    if (binding == program.clicks.end()) {
+        qFatal("the program binds no click of %s", std::string(control).c_str());
+    }
+    binding->handler = std::move(handler);
+    return program;
 }
 
 class RunningWindow {
 public:
     RunningWindow(runtime::UniformSource& draws,
-                  const runtime::ProgramDescription& program = frmDiceProgram())
+                  const runtime::ProgramDescription& program = window::kestrovel())
         : runtime_(program, draws) {
         window().show();
         if (!QTest::qWaitForWindowExposed(&window())) {

@@ -92,7 +92,7 @@ private Q_SLOTS:
         runtime::UniformSequence draws;
         int quits = 0;
         RunningWindow running(
-            draws, frmDiceProgram(window::cmdRoll_Click, [&](runtime::Form&) { ++quits; }));
+            draws, withClick(window::kestrovel(), "cmdQuit", [&](runtime::Form&) { ++quits; }));
         QWidget& window = running.window();
         auto& display = running.control<QLineEdit>("txtDisp");
         auto& roll = running.control<QAbstractButton>("cmdRoll");

@@ -6,6 +6,7 @@
 #include "support/recording_draws.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
+#include "window/handlers.h"
 #include "window/roll_options.h"
 
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <new>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -256,6 +258,17 @@ private Q_SLOTS:
         QCOMPARE(running.display(), lastLine);
     }
 
+    void anyOtherFailureIsReportedAsUnexpected() {
+        ScriptedDraws draws({});
+        RunningWindow running(draws, withClick(window::kestrovel(), "cmdRoll",
+                                               [](runtime::Form&) { throw std::bad_alloc(); }));
+        CapturedStandardError standardError;
+        const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
+        QCOMPARE(ending.status, 1);
+        QCOMPARE(ending.report, QStringLiteral("Error 6: an unexpected failure: std::bad_alloc"));
+        QVERIFY(standardError.text().contains("kestrovel: Error 6: an unexpected failure"));
+    }
+
     void failuresAreReportedAndEndTheProgram_data() {
         QTest::addColumn<QStringList>("selected");
         QTest::addColumn<QString>("failing");
@@ -293,7 +306,7 @@ private Q_SLOTS:
                              static_cast<FailingForm::Operation>(operation));
             window::cmdRoll_Click(form);
         };
-        RunningWindow running(draws, frmDiceProgram(roll));
+        RunningWindow running(draws, withClick(window::kestrovel(), "cmdRoll", roll));
         QTest::keyClicks(&running.control("txtDisp"), "before");
         for (const QString& name : selected) {
             running.click(name.toLatin1().constData());

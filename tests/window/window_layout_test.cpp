@@ -5,9 +5,11 @@
 #include "runtime/qt/group_frame.h"
 #include "runtime/qt/legible_colour.h"
 #include "runtime/qt/text.h"
+#include "runtime/runtime_error.h"
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
+#include "window/frm_dice.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -78,8 +80,8 @@ private Q_SLOTS:
         QVERIFY(window.testAttribute(Qt::WA_QuitOnClose));
         QList<QSize> iconSizes = window.windowIcon().availableSizes();
         std::ranges::sort(iconSizes, {}, &QSize::width);
-        QCOMPARE(iconSizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128},
-                                          {256, 256}}));
+        QCOMPARE(iconSizes,
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     }
 
     void everyControlIsBuiltAsDescribed() {

@@ -1,0 +1,11 @@
+#pragma once
+// Kestrovel as the runtime starts it: its name, its one window and its two click handlers.
+// The entry, the tests and the benchmarks all start this one description.
+
+#include "runtime/start_up.h"
+
+namespace kestrovel::window {
+
+runtime::ProgramDescription kestrovel();
+
+} // namespace kestrovel::window

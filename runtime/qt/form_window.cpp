@@ -46,6 +46,7 @@ FormWindow::FormWindow(const WindowRecord& record)
     setWindowIcon(icon);
 
     setWindowFlags(frameFlags(record.border));
+    minimisable_ = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
     setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
@@ -68,11 +69,12 @@ void FormWindow::showEvent(QShowEvent* event) {
     activateWindow();
 }
 
-// The window has no taskbar button, so once minimised nothing would bring it back: a
-// minimise request is undone as soon as it arrives. An X11 window manager maps the window
-// again when asked; Wayland has no way back from minimised but a new surface.
+// A window whose frame offers no minimise is not to be minimised, and without a taskbar
+// button nothing would bring it back: a minimise request (a window manager's shortcut, a
+// button it draws despite the hints) is undone as soon as it arrives. An X11 window manager
+// maps the window again when asked; Wayland has no way back from minimised but a new surface.
 void FormWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !minimisable_) {
         QMetaObject::invokeMethod(
             this,
             [this] {

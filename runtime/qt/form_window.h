@@ -22,6 +22,7 @@ protected:
 
 private:
     QPixmap picture_;
+    bool minimisable_ = false;
 };
 
 } // namespace kestrovel::runtime::qt

@@ -84,6 +84,13 @@ private Q_SLOTS:
                  (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     }
 
+    void aMinimisedWindowReturnsAtOnce() {
+        RunningWindow running(noDraws);
+        running.window().setWindowState(Qt::WindowMinimized);
+        QVERIFY(running.window().isMinimized());
+        QTRY_VERIFY(!running.window().isMinimized() && running.window().isVisible());
+    }
+
     void everyControlIsBuiltAsDescribed() {
         RunningWindow running(noDraws);
         QCOMPARE(running.window().findChildren<QWidget*>().size(), 25);

@@ -6,7 +6,6 @@
 #include "runtime/runtime_error.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 
@@ -71,21 +70,10 @@ void FormWindow::showEvent(QShowEvent* event) {
 
 // A window whose frame offers no minimise is not to be minimised, and without a taskbar
 // button nothing would bring it back: a minimise request (a window manager's shortcut, a
-// button it draws despite the hints) is undone as soon as it arrives. An X11 window manager
-// maps the window again when asked; Wayland has no way back from minimised but a new surface.
+// button it draws despite the hints) is undone as soon as it arrives.
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized() && !minimisable_) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-                    hide();
-                    show();
-                } else {
-                    showNormal();
-                }
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }

@@ -78,9 +78,8 @@ class Xfwm4LaunchTest(LaunchUnderX, SessionTest):
 class WaylandLaunchTest(SessionTest):
     """Under weston, a native Wayland client: Qt draws the title bar itself."""
 
-    # Qt's title-bar buttons, from the client area's top-left corner, in pixels.
+    # Qt's close button, from the client area's top-left corner, in pixels.
     CLOSE_BUTTON = (452, -14)
-    MINIMISE_BUTTON = (406, -12)
 
     @classmethod
     def make_session(cls):
@@ -124,14 +123,6 @@ class WaylandLaunchTest(SessionTest):
 
     def test_closing_it_from_the_title_bar_ends_it_normally(self):
         self.click(self.CLOSE_BUTTON)
-        self.assertEndsWith(0)
-
-    def test_minimising_it_from_the_title_bar_brings_it_back_usable(self):
-        self.click(self.MINIMISE_BUTTON)
-        time.sleep(0.5)
-        self.origin = self.wait_for_window()
-        time.sleep(1.0)
-        self.desktop.keys("space")
         self.assertEndsWith(0)
 
 

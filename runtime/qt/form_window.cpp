@@ -6,21 +6,39 @@
 #include "runtime/runtime_error.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
 #include <QPainter>
 
+#include <span>
 #include <string>
+#include <utility>
 
 namespace kestrovel::runtime::qt {
 namespace {
 
+[[noreturn]] void raiseResourceMissing(std::string_view path, const char* what) {
+    throw RuntimeError(ErrorNumber::resourceMissing,
+                       std::string("cannot load the ") + what + " " + std::string(path));
+}
+
 QPixmap loadPixmap(std::string_view path, const char* what) {
     QPixmap pixmap;
     if (!pixmap.load(toQString(path))) {
-        throw RuntimeError(ErrorNumber::resourceMissing,
-                           std::string("cannot load the ") + what + " " + std::string(path));
+        raiseResourceMissing(path, what);
     }
     return pixmap;
+}
+
+QStringList existingFiles(std::span<const std::string_view> paths, const char* what) {
+    QStringList files;
+    for (const std::string_view path : paths) {
+        if (!QFile::exists(toQString(path))) {
+            raiseResourceMissing(path, what);
+        }
+        files << toQString(path);
+    }
+    return files;
 }
 
 Qt::WindowFlags frameFlags(BorderStyle border) {
@@ -35,14 +53,16 @@ Qt::WindowFlags frameFlags(BorderStyle border) {
 } // namespace
 
 FormWindow::FormWindow(const WindowRecord& record)
-    : picture_(loadPixmap(record.picture, "background picture")) {
+    : picture_(loadPixmap(record.picture, "background picture")),
+      iconFiles_(existingFiles(record.icon, "icon")) {
     setObjectName(toQString(record.name));
     setWindowTitle(toQString(record.caption));
-    QIcon icon;
-    for (const std::string_view path : record.icon) {
-        icon.addPixmap(loadPixmap(path, "icon"));
+    if (record.icon.empty()) {
+        throw RuntimeError(ErrorNumber::badDescription, "the window has no icon");
     }
-    setWindowIcon(icon);
+    // The window manager gets the icon's other sizes once the first frame is drawn: reading
+    // them all, up to 256 x 256, would slow the start.
+    setWindowIcon(QIcon(loadPixmap(record.icon.front(), "icon")));
 
     setWindowFlags(frameFlags(record.border));
     minimisable_ = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
@@ -84,6 +104,18 @@ void FormWindow::paintEvent(QPaintEvent*) {
     // smooth only where a high-DPI screen scales it.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, picture_);
+    if (!iconFiles_.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, files = std::exchange(iconFiles_, {})] {
+                QIcon icon;
+                for (const QString& file : files) {
+                    icon.addFile(file);
+                }
+                setWindowIcon(icon);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 } // namespace kestrovel::runtime::qt

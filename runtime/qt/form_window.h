@@ -6,6 +6,7 @@
 #include "runtime/window_description.h"
 
 #include <QPixmap>
+#include <QStringList>
 #include <QWidget>
 
 namespace kestrovel::runtime::qt {
@@ -22,6 +23,7 @@ protected:
 
 private:
     QPixmap picture_;
+    QStringList iconFiles_; // until the window manager has every size of the icon
     bool minimisable_ = false;
 };
 

@@ -71,11 +71,13 @@ class RealProgramTest(SessionTest):
         self.assertIn("maximum size: 466 by 478", hints)
         functions = int(self.property("_MOTIF_WM_HINTS").split("=")[1].split(",")[1], 16)
         self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
-        # xprop cuts a long property short unless told its length.
-        icons = self.desktop.run("xprop", "-id", str(self.window), "-len", "1000000",
-                                 "_NET_WM_ICON").stdout
-        sizes = sorted(int(size) for size in re.findall(r"Icon \((\d+) x \1\)", icons))
-        self.assertEqual(sizes, [16, 32, 48, 64, 128, 256])
+        def icon_sizes():
+            # xprop cuts a long property short unless told its length.
+            icons = self.desktop.run("xprop", "-id", str(self.window), "-len", "1000000",
+                                     "_NET_WM_ICON").stdout
+            return sorted(int(size) for size in re.findall(r"Icon \((\d+) x \1\)", icons))
+
+        wait_until(lambda: icon_sizes() == [16, 32, 48, 64, 128, 256])
 
     def test_its_class_ties_it_to_its_desktop_entry(self):
         entry = configparser.ConfigParser(interpolation=None)

@@ -78,10 +78,15 @@ private Q_SLOTS:
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(window.testAttribute(Qt::WA_QuitOnClose));
-        QList<QSize> iconSizes = window.windowIcon().availableSizes();
-        std::ranges::sort(iconSizes, {}, &QSize::width);
-        QCOMPARE(iconSizes,
-                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        // All the installed sizes of the icon, once the window is drawn.
+        const auto iconSizes = [&] {
+            QList<QSize> sizes = window.windowIcon().availableSizes();
+            std::ranges::sort(sizes, {}, &QSize::width);
+            return sizes;
+        };
+        QTRY_COMPARE(
+            iconSizes(),
+            (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     }
 
     void aMinimisedWindowReturnsAtOnce() {
@@ -338,6 +343,10 @@ private Q_SLOTS:
         const runtime::WindowRecord good = window::frmDice.window;
         runtime::WindowRecord noPicture = good;
         noPicture.picture = ":/kestrovel/missing.jpg";
+        const std::string_view someIconSizes[] = {":/kestrovel/kestrovel.ico",
+                                                  ":/kestrovel/icons/missing-512.png"};
+        runtime::WindowRecord missingIconSize = good;
+        missingIconSize.icon = someIconSizes;
         const ControlRecord orphan[] = {
             {"optX", ControlKind::optionButton, "fraNowhere", "x", 0, 0, 15, 15, 0}};
         const ControlRecord unknownColour[] = {
@@ -348,6 +357,7 @@ private Q_SLOTS:
             ErrorNumber error;
         } cases[] = {
             {"missing picture", {noPicture, {}}, ErrorNumber::resourceMissing},
+            {"missing icon size", {missingIconSize, {}}, ErrorNumber::resourceMissing},
             {"container that is not a frame", {good, orphan}, ErrorNumber::badDescription},
             {"unknown system colour", {good, unknownColour}, ErrorNumber::badDescription},
         };

@@ -27,7 +27,7 @@ dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "shlibdeps found n
 
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 
-apt-get install -s -q "$deb" >"$work/simulation" ||
+apt-get --simulate -q install "$deb" >"$work/simulation" ||
     { cat "$work/simulation"; echo "apt cannot resolve the package's dependencies"; exit 1; }
 grep -q '^Inst kestrovel ' "$work/simulation" || { cat "$work/simulation"; exit 1; }
 

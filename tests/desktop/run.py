@@ -22,7 +22,10 @@ def main(name):
     result = unittest.main(module=None, argv=["run.py", "-v", name], exit=False).result
     if not result.wasSuccessful():
         return 1
-    if result.testsRun and len(result.skipped) == result.testsRun:
+    # A class whose session cannot start is one skip, with no test run.
+    if result.skipped and len(result.skipped) >= result.testsRun:
+        for _, reason in result.skipped:
+            print("skipped:", reason)
         return SKIPPED
     return 0
 

@@ -39,12 +39,13 @@ class AccessibilityTest(SessionTest):
             self.assertEqual(node.getRoleName(), ROLES.get(name, "radio button"), name)
 
     def test_a_roll_through_accessible_actions_is_announced_and_readable(self):
+        registry = accessible.pyatspi.Registry
         announced = []
 
         def on_text_changed(event):
             if event.source.name == "Result" and event.type.endswith("insert"):
                 announced.append(event.any_data)
-                accessible.pyatspi.Registry.stop()
+                registry.stop()
 
         def roll():
             do_action(self.controls["10"], "Toggle")
@@ -52,11 +53,11 @@ class AccessibilityTest(SessionTest):
             do_action(self.controls["Roll"], "Press")
             return False
 
-        accessible.pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+        registry.registerEventListener(on_text_changed, "object:text-changed")
         GLib.timeout_add(200, roll)
-        GLib.timeout_add(10000, accessible.pyatspi.Registry.stop)
-        accessible.pyatspi.Registry.start()
-        accessible.pyatspi.Registry.deregisterEventListener(on_text_changed, "object:text-changed")
+        GLib.timeout_add(10000, registry.stop)
+        registry.start()
+        registry.deregisterEventListener(on_text_changed, "object:text-changed")
 
         line = accessible.text_of(self.controls["Result"])
         self.assertRegex(line, r"^\d{1,3}( : \d{1,3}){9}$")

@@ -3,11 +3,14 @@
 // digits: what the engine costs beyond the draws and the number-to-text it cannot avoid.
 
 #include "roll/roll_dice.h"
+#include "runtime/health_check.h"
+#include "runtime/system_random.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -36,6 +39,20 @@ template <typename Source> void BM_Draw(benchmark::State& state) {
     }
 }
 
+// A block read from the system's generator, with and without the health check the shipped
+// sequence runs on it; per word, so per draw.
+void BM_RefillPerDraw(benchmark::State& state, bool checked) {
+    std::array<std::uint32_t, UniformSequence::kBlockWords> block{};
+    for (auto _ : state) {
+        kestrovel::runtime::fillFromSystem(block);
+        if (checked) {
+            kestrovel::runtime::checkBlockHealth(block);
+        }
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block.size()));
+}
+
 void BM_RollDice(benchmark::State& state, int count, DieType die) {
     UniformSequence draws;
     const RollRequest request{RollCount::of(count).value(), die};
@@ -60,6 +77,8 @@ void BM_DrawAndWriteFloor(benchmark::State& state, int count) {
 
 BENCHMARK_TEMPLATE(BM_Draw, UniformSequence);
 BENCHMARK_TEMPLATE(BM_Draw, MersenneTwisterDraws);
+BENCHMARK_CAPTURE(BM_RefillPerDraw, unchecked, false);
+BENCHMARK_CAPTURE(BM_RefillPerDraw, health_checked, true);
 BENCHMARK_CAPTURE(BM_RollDice, one_d6, 1, DieType::d6);
 BENCHMARK_CAPTURE(BM_DrawAndWriteFloor, one, 1);
 BENCHMARK_CAPTURE(BM_RollDice, ten_d100, 10, DieType::d100);

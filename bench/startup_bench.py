@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Start-up benchmark: time from exec to the first painted frame, and peak RSS, of the real
-window against a bare Qt 6 Widgets window, alternating runs under Xvfb with a window
-manager. Prints a small Markdown table of medians.
+window against a bare Qt 6 Widgets window, and of the real window in a session without a
+D-Bus session bus, alternating runs under Xvfb with a window manager. Prints a small Markdown
+table of medians.
 
 usage: startup_bench.py KESTROVEL_FIRST_FRAME BARE_WINDOW_FIRST_FRAME [RUNS]
 """
@@ -15,9 +16,12 @@ import time
 from desktop_sessions import XSession  # tools/, on PYTHONPATH
 
 
-def one_run(x, command):
+def one_run(x, command, without_bus):
+    env = dict(x.env)
+    if without_bus:
+        del env["DBUS_SESSION_BUS_ADDRESS"]
     start = time.perf_counter()
-    process = subprocess.Popen(command, env=x.env, stdout=subprocess.PIPE,
+    process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL)
     line = process.stdout.readline()
     elapsed = time.perf_counter() - start
@@ -31,15 +35,17 @@ def one_run(x, command):
 def main():
     kestrovel, bare = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 15
-    commands = {"kestrovel": [kestrovel], "bare Qt 6 Widgets window": [bare],
-                "bare window with one label": [bare, "label"]}
+    commands = {"kestrovel": ([kestrovel], False),
+                "bare Qt 6 Widgets window": ([bare], False),
+                "bare window with one label": ([bare, "label"], False),
+                "kestrovel, no session bus": ([kestrovel], True)}
     results = {name: [] for name in commands}
     with XSession() as x:
         for command in commands.values():  # warm the page cache and font caches once
-            one_run(x, command)
+            one_run(x, *command)
         for _ in range(runs):
             for name, command in commands.items():
-                results[name].append(one_run(x, command))
+                results[name].append(one_run(x, *command))
 
     def medians(name):
         times, rss = zip(*results[name])
@@ -53,6 +59,8 @@ def main():
     b_time, b_rss = medians("bare Qt 6 Widgets window")
     print("| kestrovel / bare window | %.2f x (goal <= 1.15) | +%.1f MiB (goal <= 4) |"
           % (k_time / b_time, k_rss - b_rss))
+    n_time, n_rss = medians("kestrovel, no session bus")
+    print("| no session bus / with one | %.2f x | %+.1f MiB |" % (n_time / k_time, n_rss - k_rss))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@ enum class ErrorNumber : int {
     resourceMissing = 5,
     unexpected = 6,
     randomSourceUnavailable = 7,
+    outOfMemory = 8,
+    noDisplay = 9,
 };
 
 class RuntimeError : public std::runtime_error {

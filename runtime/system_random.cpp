@@ -47,6 +47,10 @@ void fillFromSystem(std::span<std::uint32_t> words) {
             }
             raiseRandomSourceUnavailable(std::generic_category().message(errno));
         }
+        // A call that makes no progress would make none the next time either.
+        if (read == 0) {
+            raiseRandomSourceUnavailable("the system call returned no bytes");
+        }
         bytes += read;
         left -= static_cast<std::size_t>(read);
     }

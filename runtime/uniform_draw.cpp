@@ -1,5 +1,7 @@
 #include "runtime/uniform_draw.h"
 
+#include "runtime/health_check.h"
+
 #include <utility>
 
 namespace kestrovel::runtime {
@@ -10,6 +12,7 @@ UniformSequence::UniformSequence(Fill fill) : fill_(std::move(fill)) {
 
 void UniformSequence::refill() {
     fill_(block_);
+    checkBlockHealth(block_);
     used_ = 0;
 }
 

@@ -21,7 +21,8 @@ public:
 // Each value is k * 2^-24 with k the top 24 bits of a fresh word: exact in a float, 0
 // possible, 1 never, and every one of the 2^24 values equally likely. Words are read in
 // blocks, so that a draw costs a load and not a system call. Nothing seeds the sequence and
-// nothing stands in for the system's generator: a fill that fails raises its error.
+// nothing stands in for the system's generator: a fill that fails, or a block that fails
+// the health check, raises its error.
 class UniformSequence final : public UniformSource {
 public:
     using Fill = std::function<void(std::span<std::uint32_t>)>;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 namespace kestrovel::runtime::qt {
@@ -32,6 +33,11 @@ bool reportingErrors(const ProgramDescription& program, QWidget* parent,
         return true;
     } catch (const RuntimeError& error) {
         report(error, program, parent);
+    } catch (const std::bad_alloc&) {
+        // The program keeps no data, so running out of memory loses nothing.
+        report(RuntimeError(ErrorNumber::outOfMemory,
+                            "not enough memory to carry out the last action; nothing was lost"),
+               program, parent);
     } catch (const std::exception& error) {
         report(RuntimeError(ErrorNumber::unexpected,
                             std::string("an unexpected failure: ") + error.what()),

@@ -3,6 +3,9 @@
 #include "runtime/qt/application_setup.h"
 #include "runtime/qt/error_report.h"
 #include "runtime/qt/form_runtime.h"
+#include "runtime/qt/qt_messages.h"
+#include "runtime/qt/session_bus.h"
+#include "runtime/standard_streams.h"
 
 #include <QApplication>
 
@@ -13,11 +16,16 @@ namespace kestrovel::runtime {
 namespace {
 
 int run(const ProgramDescription& program) {
+    openMissingStandardStreams();
+    qt::QtMessageReport qtMessages(program.executable);
+    qt::preventSessionBusAutolaunch();
+
     // The program has no command line: Qt sees only the program's name.
     std::string name(program.executable);
     int argc = 1;
     char* argv[] = {name.data(), nullptr};
     QApplication application(argc, argv);
+    qtMessages.windowSystemStarted();
     qt::configureApplication(program);
 
     int status = qt::FormRuntime::kEndedByError;

@@ -4,7 +4,7 @@ program under test started afresh, plainly, for each test."""
 import os
 import unittest
 
-from desktop_sessions import MissingTool
+from desktop_sessions import MissingTool, require
 
 BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
 
@@ -21,9 +21,20 @@ class SessionTest(unittest.TestCase):
         try:
             cls.desktop = cls.make_session().__enter__()
         except MissingTool as missing:
-            if os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1":
-                raise
-            raise unittest.SkipTest(str(missing))
+            cls.skip_for(missing)
+
+    @staticmethod
+    def skip_for(missing):
+        if os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1":
+            raise missing
+        raise unittest.SkipTest(str(missing))
+
+    def require(self, *tools):
+        """Skips this one test when a tool it alone needs is missing."""
+        try:
+            require(*tools)
+        except MissingTool as missing:
+            self.skip_for(missing)
 
     @classmethod
     def tearDownClass(cls):

@@ -5,12 +5,26 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace kestrovel::runtime {
 namespace {
+
+void expectUnavailable(const std::function<void()>& action, const std::string& reason) {
+    try {
+        action();
+        ADD_FAILURE() << "no error raised";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::randomSourceUnavailable);
+        EXPECT_EQ(reportLine(error),
+                  "Error 7: the system's random number source is not available: " + reason);
+    }
+}
+
+const std::string kStuck = "it gave the same value 3 times in a row, as a stuck source does";
 
 std::vector<float> draws(UniformSource& source, std::size_t n) {
     std::vector<float> taken;
@@ -66,31 +80,75 @@ TEST(UniformSequence, EachDrawIsTheTopBitsOfOneFreshWordReadInBlocks) {
 
 TEST(UniformSequence, TheTopWordGivesTheLargestDrawBelowOne) {
     UniformSequence sequence([](std::span<std::uint32_t> words) {
+        std::uint32_t low = 0;
         for (std::uint32_t& word : words) {
-            word = 0xFFFFFFFFu;
+            word = 0xFFFFFF00u | (low++ & 0xFFu);
         }
     });
     EXPECT_EQ(sequence.next(), 1.0f - 0x1p-24f);
 }
 
 TEST(UniformSequence, AFailingSystemSourceRaisesItsOwnErrorAtStartAndOnARefill) {
-    const auto expectUnavailable = [](auto&& action) {
-        try {
-            action();
-            ADD_FAILURE() << "no error raised";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.number(), ErrorNumber::randomSourceUnavailable);
-            EXPECT_EQ(reportLine(error), "Error 7: the system's random number source is not "
-                                         "available: Function not implemented");
-        }
-    };
     CountingFill atStart{.failing = 0};
-    expectUnavailable([&] { UniformSequence sequence(std::ref(atStart)); });
+    expectUnavailable([&] { UniformSequence sequence(std::ref(atStart)); },
+                      "Function not implemented");
 
     CountingFill onRefill{.failing = 1};
     UniformSequence sequence(std::ref(onRefill));
     draws(sequence, UniformSequence::kBlockWords);
-    expectUnavailable([&] { sequence.next(); });
+    expectUnavailable([&] { sequence.next(); }, "Function not implemented");
+}
+
+// Blocks as a stuck or a working source gives them; each is the first block, so a stuck one
+// fails before a single draw is handed out.
+TEST(UniformSequence, ABlockFromAStuckSourceFailsAndAWorkingOneIsKept) {
+    struct Row {
+        const char* name;
+        std::function<std::uint32_t(std::size_t)> word; // the word at each place of the block
+        bool stuck;
+    };
+    const Row rows[] = {
+        {"all zero bytes", [](std::size_t) { return 0u; }, true},
+        {"all one bits", [](std::size_t) { return 0xFFFFFFFFu; }, true},
+        {"one word over and over", [](std::size_t) { return 0x5EEDF00Du; }, true},
+        {"three equal words once, late in the block",
+         [](std::size_t i) { return i >= 1000 && i < 1003 ? 7u : static_cast<std::uint32_t>(i); },
+         true},
+        {"two equal words in a row",
+         [](std::size_t i) { return static_cast<std::uint32_t>(i / 2); }, false},
+        {"equal top bits, different low bytes",
+         [](std::size_t i) { return 0xABCDEF00u | static_cast<std::uint32_t>(i & 0xFFu); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto fill = [&](std::span<std::uint32_t> words) {
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                words[i] = row.word(i);
+            }
+        };
+        if (row.stuck) {
+            expectUnavailable([&] { UniformSequence sequence(fill); }, kStuck);
+        } else {
+            UniformSequence sequence(fill);
+            EXPECT_EQ(sequence.next(), static_cast<float>(row.word(0) >> 8) * 0x1p-24f);
+        }
+    }
+}
+
+TEST(UniformSequence, ASourceThatSticksLaterFailsOnTheRefillAndNeverHandsOutItsBlock) {
+    int fills = 0;
+    UniformSequence sequence([&](std::span<std::uint32_t> words) {
+        std::uint32_t next = 0;
+        for (std::uint32_t& word : words) {
+            word = fills == 0 ? next++ << 8 : 0u;
+        }
+        ++fills;
+    });
+    draws(sequence, UniformSequence::kBlockWords);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        expectUnavailable([&] { sequence.next(); }, kStuck);
+    }
+    EXPECT_EQ(fills, 3) << "each draw after the failure asks the source again";
 }
 
 } // namespace

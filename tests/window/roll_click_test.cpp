@@ -18,6 +18,7 @@
 #include <limits>
 #include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -228,14 +229,28 @@ private Q_SLOTS:
         }
     }
 
+    void aFailingRandomSourceIsReportedAndLeavesTheDisplayUnchanged_data() {
+        QTest::addColumn<bool>("stuck");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the system call fails") << false << "Resource temporarily unavailable";
+        QTest::newRow("the source is stuck")
+            << true << "it gave the same value 3 times in a row, as a stuck source does";
+    }
+
     void aFailingRandomSourceIsReportedAndLeavesTheDisplayUnchanged() {
-        // The system's source serves the first block of words, then fails.
+        QFETCH(bool, stuck);
+        QFETCH(QString, reason);
+        // The system's source serves the first block of words (small ones, so every face is
+        // 1), then fails or gives nothing but zero bytes.
         int fills = 0;
         runtime::UniformSequence draws([&](std::span<std::uint32_t> words) {
-            if (fills++ > 0) {
-                runtime::raiseRandomSourceUnavailable("Resource temporarily unavailable");
+            if (fills++ > 0 && !stuck) {
+                runtime::raiseRandomSourceUnavailable(reason.toStdString());
             }
-            std::ranges::fill(words, 0u);
+            std::uint32_t small = 0;
+            for (std::uint32_t& word : words) {
+                word = fills == 1 ? small++ : 0u;
+            }
         });
         RunningWindow running(draws);
         running.click("opt10");
@@ -250,23 +265,39 @@ private Q_SLOTS:
 
         CapturedStandardError standardError;
         const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
-        const QString report = "Error 7: the system's random number source is not available: "
-                               "Resource temporarily unavailable";
+        const QString report =
+            "Error 7: the system's random number source is not available: " + reason;
         QCOMPARE(ending.status, 1);
         QCOMPARE(ending.report, report);
         QVERIFY(standardError.text().contains("kestrovel: " + report + "\n"));
         QCOMPARE(running.display(), lastLine);
     }
 
-    void anyOtherFailureIsReportedAsUnexpected() {
+    void otherFailuresAreReportedInTheirOwnWords_data() {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("out of memory")
+            << 0 << "Error 8: not enough memory to carry out the last action; nothing was lost";
+        QTest::newRow("anything else")
+            << 1 << "Error 6: an unexpected failure: the library gave up";
+    }
+
+    void otherFailuresAreReportedInTheirOwnWords() {
+        QFETCH(int, failure);
+        QFETCH(QString, report);
         ScriptedDraws draws({});
-        RunningWindow running(draws, withClick(window::kestrovel(), "cmdRoll",
-                                               [](runtime::Form&) { throw std::bad_alloc(); }));
+        RunningWindow running(draws,
+                              withClick(window::kestrovel(), "cmdRoll", [failure](runtime::Form&) {
+                                  if (failure == 0) {
+                                      throw std::bad_alloc();
+                                  }
+                                  throw std::runtime_error("the library gave up");
+                              }));
         CapturedStandardError standardError;
         const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
         QCOMPARE(ending.status, 1);
-        QCOMPARE(ending.report, QStringLiteral("Error 6: an unexpected failure: std::bad_alloc"));
-        QVERIFY(standardError.text().contains("kestrovel: Error 6: an unexpected failure"));
+        QCOMPARE(ending.report, report);
+        QVERIFY(standardError.text().contains("kestrovel: " + report + "\n"));
     }
 
     void failuresAreReportedAndEndTheProgram_data() {

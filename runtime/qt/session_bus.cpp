@@ -1,0 +1,32 @@
+#include "runtime/qt/session_bus.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <filesystem>
+#include <system_error>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+const char* const kSessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+// Not a transport libdbus knows, so connecting fails at once, with nothing started.
+const char* const kDisabled = "disabled:";
+
+bool busAtStandardPlace() {
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return !runtimeDir.isEmpty() &&
+           std::filesystem::is_socket(std::filesystem::path(runtimeDir.toStdString()) / "bus",
+                                      error);
+}
+
+} // namespace
+
+void preventSessionBusAutolaunch() {
+    if (qEnvironmentVariableIsEmpty(kSessionBusVariable) && !busAtStandardPlace()) {
+        qputenv(kSessionBusVariable, kDisabled);
+    }
+}
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,189 @@
+"""The real program started the way a hostile or careless launcher starts it: standard error
+closed, no display, no session bus, a broken system generator. Every start either shows the
+window and works, or ends at once with status 1 and the program's own report line; none
+hangs, spins, dumps core or shows a line made from a broken source."""
+
+import errno
+import os
+import re
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+from desktop_sessions import XSession, wait_until
+from session_test import BINARY, SessionTest
+
+SHIM = os.environ.get("KESTROVEL_GETRANDOM_SHIM")
+NO_DISPLAY = "kestrovel: Error 9: no display could be opened for the window (%s); nothing was changed\n"
+UNAVAILABLE = "kestrovel: Error 7: the system's random number source is not available: %s\n"
+
+
+def report_lines(stderr):
+    return [line + "\n" for line in stderr.splitlines() if line.startswith("kestrovel: ")]
+
+
+class HostileStartTest(SessionTest):
+    @classmethod
+    def make_session(cls):
+        return XSession()
+
+    def start_plainly(self, env, **options):
+        """The program with the session's environment changed by `env` (None removes)."""
+        merged = dict(self.desktop.env)
+        for name, value in env.items():
+            if value is None:
+                merged.pop(name, None)
+            else:
+                merged[name] = value
+        self.process = subprocess.Popen([BINARY], env=merged, text=True, **options)
+        self.addCleanup(stop, self.process)
+        return self.process
+
+    def ended_with(self, timeout=10):
+        _, stderr = self.process.communicate(timeout=timeout)
+        return self.process.returncode, stderr
+
+    def quit_by_space(self):
+        window = self.desktop.wait_for_window("Kestrovel")[0]
+        wait_until(lambda: self.desktop.focused_window() == window)
+        self.desktop.run("xdotool", "key", "space")
+
+    def test_with_standard_error_closed_the_window_shows_and_quit_ends_it(self):
+        # Closed in the child before it starts, as `kestrovel 2>&-` does; with XDG_RUNTIME_DIR
+        # unset Qt writes a warning to descriptor 2 at once.
+        self.start_plainly({"XDG_RUNTIME_DIR": None}, stdout=subprocess.DEVNULL,
+                           preexec_fn=lambda: os.close(2))
+        self.quit_by_space()
+        self.assertEqual(self.process.wait(timeout=10), 0)
+
+    def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(self):
+        with tempfile.TemporaryDirectory() as runtime_dir:
+            # A socket that nobody listens on any more, as a dead compositor leaves it.
+            dead = os.path.join(runtime_dir, "wayland-dead")
+            listener = socket.socket(socket.AF_UNIX)
+            listener.bind(dead)
+            listener.close()
+            rows = [
+                ("no display named", {"DISPLAY": None},
+                 "neither DISPLAY nor WAYLAND_DISPLAY names one"),
+                ("a display that does not exist", {"DISPLAY": ":9999"},
+                 'the X display ":9999" named by DISPLAY'),
+                ("the X server is gone", {"DISPLAY": self.dead_x_display()},
+                 'the X display "%s" named by DISPLAY' % self.dead_x_display()),
+                ("a dead Wayland socket",
+                 {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-dead",
+                  "XDG_RUNTIME_DIR": runtime_dir},
+                 'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY'),
+            ]
+            for name, env, tried in rows:
+                with self.subTest(name):
+                    self.start_plainly(env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                    status, stderr = self.ended_with()
+                    self.assertEqual(status, 1, stderr)
+                    self.assertEqual(report_lines(stderr), [NO_DISPLAY % tried])
+                    self.assertNotIn("einstall", stderr)
+
+    def dead_x_display(self):
+        """A display whose X server was killed: its socket file is left, and refuses."""
+        if not hasattr(self, "_dead_x"):
+            server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                      text=True)
+            number = server.stdout.readline().strip()
+            server.send_signal(signal.SIGKILL)
+            server.wait()
+            server.stdout.close()
+            for leftover in ("/tmp/.X11-unix/X" + number, "/tmp/.X%s-lock" % number):
+                self.addCleanup(lambda path=leftover: os.path.exists(path) and os.remove(path))
+            self._dead_x = ":" + number
+        return self._dead_x
+
+    def test_a_broken_generator_is_reported_at_start_and_shows_no_line(self):
+        rows = [
+            ("the call returns no bytes", "no-bytes", "the system call returned no bytes"),
+            ("zero bytes only", "zeros",
+             "it gave the same value 3 times in a row, as a stuck source does"),
+            ("no such call", str(errno.ENOSYS), "Function not implemented"),
+            ("filtered out", str(errno.EPERM), "Operation not permitted"),
+        ]
+        for name, mode, reason in rows:
+            with self.subTest(name):
+                self.start_plainly({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": mode,
+                                    "ASAN_OPTIONS": "verify_asan_link_order=0"},
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                # The report's box is the one window; the roller window never opens.
+                box = self.desktop.wait_for_window("Kestrovel")[0]
+                size = self.desktop.run("xwininfo", "-id", str(box)).stdout
+                self.assertNotIn("Width: 466", size)
+                self.desktop.run("wmctrl", "-i", "-c", hex(box))
+                status, stderr = self.ended_with()
+                self.assertEqual(status, 1)
+                self.assertEqual(report_lines(stderr), [UNAVAILABLE % reason])
+
+    @unittest.skipIf(os.environ.get("KESTROVEL_SANITIZED") == "1",
+                     "the sanitizers' allocator ends the program on an address-space limit")
+    def test_running_out_of_memory_is_reported_in_words(self):
+        self.require("prlimit", "xclip")
+        self.start_plainly({}, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        window = self.desktop.wait_for_window("Kestrovel")[0]
+        # Room for 64 MiB more than the running program has taken, then 10 MiB pasted into
+        # the box: laying out that line needs far more.
+        with open("/proc/%d/status" % self.process.pid) as status:
+            size_kib = int(re.search(r"VmSize:\s+(\d+) kB", status.read()).group(1))
+        limit = (size_kib + 64 * 1024) * 1024
+        self.desktop.run("prlimit", "--pid", str(self.process.pid), "--as=%d" % limit)
+        self.desktop.set_clipboard("7" * (10 * 1024 * 1024))
+        info = self.desktop.run("xwininfo", "-id", str(window)).stdout
+        left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        self.desktop.run("xdotool", "mousemove", "--sync", str(left + 232), str(top + 449),
+                         "click", "1", "key", "ctrl+v")
+        box = wait_until(lambda: [w for w in self.desktop.visible_windows("Kestrovel")
+                                  if w != window], timeout=30)[0]
+        self.desktop.run("wmctrl", "-i", "-c", hex(box))
+        status, stderr = self.ended_with()
+        self.assertEqual(status, 1)
+        self.assertEqual(report_lines(stderr), [
+            "kestrovel: Error 8: not enough memory to carry out the last action; nothing was "
+            "lost\n"])
+
+    def test_without_a_session_bus_none_is_started_and_nothing_is_written(self):
+        self.require("dbus-launch")  # what libdbus would autolaunch
+        with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as runtime:
+            before = autolaunches()
+            self.start_plainly({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": home,
+                                "XDG_RUNTIME_DIR": runtime},
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            self.quit_by_space()
+            status, stderr = self.ended_with()
+            self.assertEqual(status, 0, stderr)
+            self.assertEqual(autolaunches(), before)
+            self.assertEqual(os.listdir(home), [])
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+    if process.stderr:
+        process.stderr.close()
+
+
+def autolaunches():
+    """The processes that libdbus's autolaunch leaves behind, by process id."""
+    found = set()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as cmdline:
+                if b"--autolaunch" in cmdline.read():
+                    found.add(pid)
+        except OSError:
+            pass
+    return found
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -11,9 +11,10 @@ export SOURCE_DATE_EPOCH
 build_packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev fonts-urw-base35 fonts-dejavu-core)
 test_packages=(libgtest-dev python3 python3-pil clang-format valgrind dpkg-dev lintian
     desktop-file-utils appstream dbus dbus-x11 python3-pyatspi at-spi2-core git
+    orca speech-dispatcher speech-dispatcher-espeak-ng
     xvfb xauth openbox metacity xfwm4 weston qt6-wayland xdotool xclip wmctrl x11-utils
     imagemagick)
-bench_packages=(libbenchmark-dev python3 dbus xvfb openbox xdotool x11-utils)
+bench_packages=(libbenchmark-dev python3 dbus at-spi2-core xvfb openbox xdotool x11-utils)
 
 install_missing() {
     local missing=()

@@ -41,6 +41,11 @@ def main():
                 "kestrovel, no session bus": ([kestrovel], True)}
     results = {name: [] for name in commands}
     with XSession() as x:
+        # The desktop's accessibility bus is up, with no screen reader running, as a desktop
+        # session has it: the program registers there all the same.
+        x.run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+              "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+              "string:IsEnabled", "variant:boolean:false")
         for command in commands.values():  # warm the page cache and font caches once
             one_run(x, *command)
         for _ in range(runs):

@@ -2,17 +2,16 @@
 
 #include "runtime/qt/group_frame.h"
 #include "runtime/qt/option_button.h"
+#include "runtime/qt/push_button.h"
 #include "runtime/qt/system_colours.h"
 #include "runtime/qt/text.h"
+#include "runtime/qt/text_box.h"
 #include "runtime/runtime_error.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,16 +32,10 @@ QWidget* makeControl(const ControlRecord& record, QWidget* container) {
         return new GroupFrame(caption, record.appearance == Appearance::flat, container);
     case ControlKind::optionButton:
         return new OptionButton(caption, container);
-    case ControlKind::button: {
-        auto* button = new QPushButton(caption, container);
-        button->setAutoDefault(false);
-        return button;
-    }
-    case ControlKind::textBox: {
-        auto* box = new QLineEdit(caption, container);
-        box->setMaxLength(std::numeric_limits<int>::max());
-        return box;
-    }
+    case ControlKind::button:
+        return new PushButton(caption, container);
+    case ControlKind::textBox:
+        return new TextBox(caption, container);
     }
     throw RuntimeError(ErrorNumber::badDescription,
                        "unknown kind of control " + std::string(record.name));

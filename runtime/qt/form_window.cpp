@@ -54,7 +54,7 @@ Qt::WindowFlags frameFlags(BorderStyle border) {
 
 FormWindow::FormWindow(const WindowRecord& record)
     : picture_(loadPixmap(record.picture, "background picture")),
-      iconFiles_(existingFiles(record.icon, "icon")) {
+      announcement_(new Announcement(this)), iconFiles_(existingFiles(record.icon, "icon")) {
     setObjectName(toQString(record.name));
     setWindowTitle(toQString(record.caption));
     if (record.icon.empty()) {
@@ -76,6 +76,10 @@ FormWindow::FormWindow(const WindowRecord& record)
     if (!record.showInTaskbar) {
         skipTaskbar(*this);
     }
+}
+
+void FormWindow::announce(const QString& text) {
+    announcement_->announce(text);
 }
 
 // Window managers leave a new tool window unfocused (metacity, and openbox once it skips the

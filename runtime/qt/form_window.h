@@ -3,6 +3,7 @@
 // its natural size over the back colour. It takes the focus when shown and is never left
 // minimised.
 
+#include "runtime/qt/announcement.h"
 #include "runtime/window_description.h"
 
 #include <QPixmap>
@@ -16,6 +17,9 @@ public:
     // Raises RuntimeError when the picture or the icon cannot be loaded.
     explicit FormWindow(const WindowRecord& record);
 
+    // Tells a screen reader of `text` at once, wherever its focus is.
+    void announce(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -23,6 +27,7 @@ protected:
 
 private:
     QPixmap picture_;
+    Announcement* announcement_;
     QStringList iconFiles_; // until the window manager has every size of the icon
     bool minimisable_ = false;
 };

@@ -1,5 +1,6 @@
 #include "runtime/qt/qt_control.h"
 
+#include "runtime/qt/form_window.h"
 #include "runtime/qt/text.h"
 
 #include <QLineEdit>
@@ -29,6 +30,10 @@ Status QtControl::writeText(std::string_view text) {
     box->setText(toQString(text));
     // Show the line from its start; the rest is reached by moving the caret.
     box->setCursorPosition(0);
+    // A screen reader speaks the new text of a box only where its focus is.
+    if (auto* window = dynamic_cast<FormWindow*>(box->window()); window && !box->hasFocus()) {
+        window->announce(box->text());
+    }
     return kSucceeded;
 }
 

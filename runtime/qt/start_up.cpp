@@ -1,5 +1,6 @@
 #include "runtime/start_up.h"
 
+#include "runtime/qt/accessibility.h"
 #include "runtime/qt/application_setup.h"
 #include "runtime/qt/error_report.h"
 #include "runtime/qt/form_runtime.h"
@@ -19,6 +20,7 @@ int run(const ProgramDescription& program) {
     openMissingStandardStreams();
     qt::QtMessageReport qtMessages(program.executable);
     qt::preventSessionBusAutolaunch();
+    qt::stayReachableByScreenReaders();
 
     // The program has no command line: Qt sees only the program's name.
     std::string name(program.executable);

@@ -31,13 +31,15 @@ def descendants(node):
 
 
 def program_window(name="Kestrovel", timeout=10.0):
-    """The program's frame and its controls by accessible name."""
+    """The program's frame and its controls by accessible name (not the notification that
+    announces a new line)."""
     desktop = pyatspi.Registry.getDesktop(0)
     application = wait_until(lambda: next(
         (a for a in desktop if a is not None and a.name == name), None), timeout)
     window = wait_until(lambda: next(
         (w for w in application if w.getRoleName() == "frame"), None), timeout)
-    return window, {node.name: node for node in descendants(window)}
+    return window, {node.name: node for node in descendants(window)
+                    if node.getRoleName() != "notification"}
 
 
 def do_action(node, name):

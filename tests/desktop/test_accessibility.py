@@ -33,7 +33,10 @@ class AccessibilityTest(SessionTest):
 
     def test_every_control_is_named_by_its_caption_with_its_role(self):
         self.assertEqual(self.window.name, "Kestrovel")
-        self.assertEqual(len(list(accessible.descendants(self.window))), 25)
+        # The 25 controls, and the hidden notification that announces each new line.
+        nodes = list(accessible.descendants(self.window))
+        self.assertEqual(len(nodes), 26)
+        self.assertEqual([n.getRoleName() for n in nodes].count("notification"), 1)
         self.assertEqual(sorted(self.controls), sorted(CAPTIONS))
         for name, node in self.controls.items():
             self.assertEqual(node.getRoleName(), ROLES.get(name, "radio button"), name)

@@ -229,6 +229,46 @@ private Q_SLOTS:
         }
     }
 
+    // Enter on a focused button presses it, as Space does; Enter anywhere else presses
+    // nothing, since neither button is the window's default.
+    void enterPressesOnlyTheFocusedButton_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("lineAfter");
+        QTest::addColumn<int>("status"); // -1: the program goes on
+        QTest::newRow("Return on Roll") << "cmdRoll" << int(Qt::Key_Return) << "4" << -1;
+        QTest::newRow("keypad Enter on Roll") << "cmdRoll" << int(Qt::Key_Enter) << "4" << -1;
+        QTest::newRow("Return on Quit") << "cmdQuit" << int(Qt::Key_Return) << "" << 0;
+        QTest::newRow("keypad Enter on Quit") << "cmdQuit" << int(Qt::Key_Enter) << "" << 0;
+        QTest::newRow("Return on an option") << "optD6" << int(Qt::Key_Return) << "" << -1;
+        QTest::newRow("Return in the box") << "txtDisp" << int(Qt::Key_Return) << "" << -1;
+    }
+
+    void enterPressesOnlyTheFocusedButton() {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(QString, lineAfter);
+        QFETCH(int, status);
+        ScriptedDraws draws({0.5f});
+        RunningWindow running(draws);
+        running.click("opt1");
+        running.click("optD6");
+        QWidget& control = running.control(focused.toLatin1().constData());
+        control.setFocus(Qt::TabFocusReason);
+        const Qt::KeyboardModifiers modifiers =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        if (status >= 0) {
+            const Ending ending = runUntilEnd(
+                running.window(), [&] { QTest::keyClick(&control, Qt::Key(key), modifiers); });
+            QCOMPARE(ending.status, status);
+        } else {
+            QTest::keyClick(&control, Qt::Key(key), modifiers);
+            QCOMPARE(running.display(), lineAfter);
+            QVERIFY(running.window().isVisible());
+        }
+        QCOMPARE(draws.taken(), lineAfter.isEmpty() ? 0u : 1u);
+    }
+
     void aFailingRandomSourceIsReportedAndLeavesTheDisplayUnchanged_data() {
         QTest::addColumn<bool>("stuck");
         QTest::addColumn<QString>("reason");

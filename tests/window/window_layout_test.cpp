@@ -1,6 +1,7 @@
 // The window as the runtime builds it from frmDice's description, checked widget by widget
 // against the description and against the invariants a fixed layout must keep.
 
+#include "runtime/qt/announcement.h"
 #include "runtime/qt/build_window.h"
 #include "runtime/qt/group_frame.h"
 #include "runtime/qt/legible_colour.h"
@@ -98,7 +99,15 @@ private Q_SLOTS:
 
     void everyControlIsBuiltAsDescribed() {
         RunningWindow running(noDraws);
-        QCOMPARE(running.window().findChildren<QWidget*>().size(), 25);
+        // The 25 controls, and the runtime's invisible announcement for screen readers.
+        QCOMPARE(running.window().findChildren<QWidget*>().size(), 26);
+        const QList<QWidget*> children = running.window().findChildren<QWidget*>();
+        QCOMPARE(std::ranges::count_if(children,
+                                       [](QWidget* child) {
+                                           return dynamic_cast<runtime::qt::Announcement*>(child) !=
+                                                  nullptr;
+                                       }),
+                 1);
         for (const ControlRecord& record : window::frmDice.controls) {
             const QString name = runtime::qt::toQString(record.name);
             auto* widget = running.window().findChild<QWidget*>(name);

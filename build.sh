@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Kestrovel, builds it, and runs the program, its tests or
-# its benchmarks, or installs it:  ./build.sh run | test | bench | install
+# its benchmarks, installs it, or builds it for Windows:
+#   ./build.sh run | test | bench | install | windows
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +15,8 @@ test_packages=(libgtest-dev python3 python3-pil clang-format valgrind dpkg-dev l
     orca speech-dispatcher speech-dispatcher-espeak-ng
     xvfb xauth openbox metacity xfwm4 weston qt6-wayland xdotool xclip wmctrl x11-utils
     imagemagick)
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev xz-utils)
+windows_test_packages=(wine wine64 icoutils)
 bench_packages=(libbenchmark-dev python3 dbus at-spi2-core xvfb openbox xdotool x11-utils)
 
 install_missing() {
@@ -42,6 +45,18 @@ build_package() { # dir
     (cd "$1" && rm -f kestrovel_*.deb && cpack -G DEB >/dev/null)
 }
 
+# The program for 64-bit Windows, with Debian's mingw-w64 and a static Qt built from Debian's
+# own source package (tools/windows_qt.sh, cached). Extra options go to CMake.
+build_windows() { # dir, cmake options...
+    local dir=$1 qt
+    shift
+    qt=$(tools/windows_qt.sh)
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=packaging/windows/mingw-w64.cmake \
+        -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release \
+        -DKESTROVEL_WERROR=ON "$@"
+    cmake --build "$dir"
+}
+
 # Two clean clones of the last commit, built in different folders, must give the same
 # binary and the same package, byte for byte.
 check_reproducible() {
@@ -68,8 +83,13 @@ run)
     exec build/app/kestrovel
     ;;
 test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVEL_REQUIRE_ALL_TESTS=ON
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
+        "${windows_test_packages[@]}"
+    # The Windows build and its Qt-free tests, which the Linux suite runs under Wine.
+    build_windows build-windows-test -DKESTROVEL_REQUIRE_ALL_TESTS=ON \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/tests/windows/wine_run.sh;$PWD/build-windows-test/wine"
+    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVEL_REQUIRE_ALL_TESTS=ON \
+        -DKESTROVEL_WINDOWS_BUILD="$PWD/build-windows-test"
     run_tests build-test
     configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROVEL_SANITIZE=ON \
         -DKESTROVEL_REQUIRE_ALL_TESTS=ON
@@ -77,7 +97,8 @@ test)
     check_reproducible
     ;;
 bench)
-    install_missing "${build_packages[@]}" "${bench_packages[@]}"
+    install_missing "${build_packages[@]}" "${bench_packages[@]}" "${windows_packages[@]}" \
+        "${windows_test_packages[@]}"
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DKESTROVEL_BENCHMARKS=ON
     # Repeated and interleaved, so that a slow spell of a shared machine falls on both sides
@@ -87,6 +108,15 @@ bench)
     build-bench/bench/roll_latency_bench
     PYTHONPATH=tools /usr/bin/python3 bench/startup_bench.py build-bench/bench/kestrovel_first_frame \
         build-bench/bench/bare_window_first_frame 15
+    build_windows build-windows-bench -DBUILD_TESTING=OFF -DKESTROVEL_BENCHMARKS=ON
+    PYTHONPATH=tools /usr/bin/python3 bench/wine_startup_bench.py build-windows-bench/app/kestrovel.exe \
+        build-windows-bench/bench/kestrovel_first_frame.exe \
+        build-windows-bench/bench/bare_window_first_frame.exe 15
+    ;;
+windows)
+    install_missing "${build_packages[@]}" "${windows_packages[@]}"
+    build_windows build-windows -DBUILD_TESTING=OFF
+    echo "kestrovel.exe: $PWD/build-windows/app/kestrovel.exe"
     ;;
 install)
     install_missing "${build_packages[@]}" dpkg-dev
@@ -96,7 +126,7 @@ install)
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$PWD"/build/kestrovel_*.deb
     ;;
 *)
-    echo "usage: $0 run | test | bench | install" >&2
+    echo "usage: $0 run | test | bench | install | windows" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,8 @@
 """Real desktops for the real program: an X server under a window manager, or a Wayland
 compositor, each with its own D-Bus session, torn down afterwards.
 
-XSession runs Xvfb with openbox, metacity or xfwm4. WaylandSession runs weston on its X11
+XSession runs Xvfb with openbox, metacity or xfwm4; WineSession adds a Wine prefix to one
+under openbox. WaylandSession runs weston on its X11
 backend inside an Xvfb of its own: weston's headless backend has no seat, so nothing could
 type or click there, while the X11 backend takes its keyboard and pointer from the Xvfb that
 the tests drive. The program in it is a native Wayland client (no DISPLAY).
@@ -162,6 +163,27 @@ class XSession(Session):
 
     def screenshot(self, path):
         self.run("import", "-window", "root", path)
+
+
+class WineSession(XSession):
+    """Xvfb under openbox with a Wine prefix of its own, made before anything runs in it, for
+    Windows programs: `start("wine", PROGRAM)`."""
+
+    def __enter__(self):
+        require("wine", "wineserver")
+        super().__enter__()
+        self.prefix = tempfile.mkdtemp(prefix="kestrovel-wine-")
+        # No Mono or Gecko installers, and none of Wine's own chatter.
+        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.run("wineboot", "--init", check=False)
+        self.run("wineserver", "--wait", check=False)
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(["wineserver", "--kill"], env=self.env, check=False)
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        return super().__exit__(*exc)
 
 
 class WaylandSession(Session):

@@ -6,7 +6,6 @@
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
-#include <QtGlobal>
 
 namespace kestrovel::runtime::qt {
 namespace {
@@ -28,12 +27,6 @@ QAccessibleInterface* accessibleTextBox(const QString&, QObject* object) {
 }
 
 } // namespace
-
-void stayReachableByScreenReaders() {
-    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
-        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    }
-}
 
 void installAccessibleInterfaces() {
     QAccessible::installFactory(accessibleFormWindow);

@@ -15,8 +15,13 @@ void configureApplication(const ProgramDescription& program) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installAccessibleInterfaces();
 
+#ifdef _WIN32
+    // Windows' own user-interface face, at the 8 points the layout was drawn for.
+    QFont ui = QApplication::font();
+#else
     // A Helvetica-like face narrow enough for "10" beside its selector in 33 px.
     QFont ui(QStringLiteral("Nimbus Sans"));
+#endif
     ui.setPointSizeF(8);
     QApplication::setFont(ui);
 }

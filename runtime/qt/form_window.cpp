@@ -44,8 +44,10 @@ QStringList existingFiles(std::span<const std::string_view> paths, const char* w
 Qt::WindowFlags frameFlags(BorderStyle border) {
     switch (border) {
     case BorderStyle::fixedToolWindow:
-        // A small title bar with a close button only; the fixed size comes from setFixedSize.
-        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        // A small title bar with a close button only; the fixed size comes from setFixedSize,
+        // and on Windows the thin fixed border (no sizing border) from the last flag.
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     }
     return Qt::Window;
 }

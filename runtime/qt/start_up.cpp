@@ -1,11 +1,12 @@
 #include "runtime/start_up.h"
 
-#include "runtime/qt/accessibility.h"
 #include "runtime/qt/application_setup.h"
 #include "runtime/qt/error_report.h"
 #include "runtime/qt/form_runtime.h"
 #include "runtime/qt/qt_messages.h"
-#include "runtime/qt/session_bus.h"
+#ifndef _WIN32
+#include "runtime/qt/desktop_bus.h"
+#endif
 #include "runtime/standard_streams.h"
 
 #include <QApplication>
@@ -19,8 +20,10 @@ namespace {
 int run(const ProgramDescription& program) {
     openMissingStandardStreams();
     qt::QtMessageReport qtMessages(program.executable);
+#ifndef _WIN32
     qt::preventSessionBusAutolaunch();
     qt::stayReachableByScreenReaders();
+#endif
 
     // The program has no command line: Qt sees only the program's name.
     std::string name(program.executable);

@@ -1,4 +1,4 @@
-#include "runtime/qt/session_bus.h"
+#include "runtime/qt/desktop_bus.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -26,6 +26,12 @@ bool busAtStandardPlace() {
 void preventSessionBusAutolaunch() {
     if (qEnvironmentVariableIsEmpty(kSessionBusVariable) && !busAtStandardPlace()) {
         qputenv(kSessionBusVariable, kDisabled);
+    }
+}
+
+void stayReachableByScreenReaders() {
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
 }
 

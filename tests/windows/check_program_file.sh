@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The Windows program file as the shell and the loader see it: a GUI-subsystem program for
+# x86-64 that imports only Windows' own DLLs, with the program's icon and a version resource.
+#   usage: check_program_file.sh KESTROVEL_EXE
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source tests/missing_tool.sh
+require_tools x86_64-w64-mingw32-objdump wrestool icotool strings
+exe=$1
+
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q '^Magic[[:space:]]*020b' <<<"$headers" || { echo "not a PE32+ (64-bit) file"; exit 1; }
+grep -q 'Subsystem[[:space:]]*00000002' <<<"$headers" ||
+    { echo "not a GUI-subsystem program (it would open a console)"; exit 1; }
+
+# Only DLLs that every Windows has; no Qt, C++ runtime or thread library DLL beside it.
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|imm32|winmm|ws2_32|uxtheme|dwmapi|version|bcrypt|msvcrt|setupapi|shlwapi|wtsapi32|netapi32|userenv|mpr|d3d9|dxgi|d3d11|d3d12|dwrite|shcore|authz|crypt32|secur32|ntdll|api-ms-win-[a-z0-9-]+)\.dll$'
+imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+echo "imports: $(tr '\n' ' ' <<<"$imports")"
+foreign=$(grep -Ev "$system_dlls" <<<"$imports" || true)
+[ -z "$foreign" ] || { echo "imports DLLs that Windows does not have: $foreign"; exit 1; }
+grep -qx bcrypt.dll <<<"$imports" || { echo "does not import bcrypt.dll (BCryptGenRandom)"; exit 1; }
+
+# The icon is the 32 x 32, 256-colour one of assets/kestrovel.ico, byte for byte.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+wrestool -x --type=group_icon --output="$work/icon.ico" "$exe"
+# (wrestool pads what it writes to a whole number of words.)
+cmp -n "$(stat -c %s assets/kestrovel.ico)" "$work/icon.ico" assets/kestrovel.ico ||
+    { echo "the program's icon is not assets/kestrovel.ico"; exit 1; }
+icotool -l "$work/icon.ico" | grep -q -- '--width=32 --height=32 --bit-depth=8' ||
+    { echo "the icon is not 32 x 32 at 256 colours"; exit 1; }
+
+# The version resource names the product and the version of the project.
+version=$(sed -n 's/^project(Kestrovel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+wrestool -x --raw --type=version "$exe" | strings -el >"$work/version"
+for wanted in "ProductName" "Kestrovel" "FileDescription" "ProductVersion" "$version"; do
+    grep -q "$wanted" "$work/version" || { echo "the version resource lacks $wanted"; exit 1; }
+done
+echo "$exe: GUI subsystem, only Windows' own DLLs, icon and version $version"

@@ -1,0 +1,114 @@
+"""kestrovel.exe, the Windows build, under Wine: on an X desktop under openbox, where Wine
+hands its windows to the window manager, and on Wine's own desktop, where Windows' rules for
+the foreground window hold. Launched plainly; nothing activates the window from outside."""
+
+import os
+import re
+import tempfile
+import unittest
+
+from PIL import Image
+
+from desktop_sessions import MissingTool, WineSession, find_picture, wait_until
+from session_test import SessionTest
+
+EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
+WINDOW_STYLES = os.environ.get("KESTROVEL_WINDOW_STYLES", "")
+# From the Windows headers.
+WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x10000, 0x80000
+WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x80, 0x40000
+PICTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "background.jpg")
+# Places in the client area, in pixels, from the window's description (as test_program).
+PLACES = {"opt3": (8 + 88 + 7, 360 + 24 + 8), "optD6": (232 + 96 + 7, 360 + 24 + 8),
+          "opt10": (8 + 168 + 7, 360 + 48 + 8), "optd100": (232 + 168 + 7, 360 + 48 + 10),
+          "cmdRoll": (8 + 40, 440 + 12), "cmdQuit": (376 + 40, 440 + 12),
+          "txtDisp": (112 + 120, 440 + 9)}
+
+
+class WineTest(SessionTest):
+    @classmethod
+    def make_session(cls):
+        if not (os.path.isfile(EXE) and os.path.isfile(WINDOW_STYLES)):
+            raise MissingTool("a Windows build of kestrovel.exe (KESTROVEL_WINDOWS_EXE)")
+        return WineSession()
+
+    def start_window(self):
+        """Starts the program; its client area's top-left corner is where its picture shows
+        (Wine draws the frame of a tool window itself, inside the X window)."""
+        self.launch_wine(EXE)
+        self.window = self.desktop.wait_for_window("Kestrovel", timeout=30)[0]
+        self.origin = self.wait_for_picture()
+
+    def wait_for_picture(self):
+        picture = Image.open(PICTURE).convert("RGB")
+
+        def shown():
+            with tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "screen.png")
+                self.desktop.screenshot(path)
+                return find_picture(Image.open(path).convert("RGB"), picture)
+
+        return wait_until(shown, timeout=30, interval=0.5)
+
+
+    def launch_wine(self, *arguments):
+        self.process = self.desktop.start("wine", *arguments)
+        self.addCleanup(self.end_process)
+
+    def click(self, name):
+        x, y = PLACES[name]
+        self.desktop.run("xdotool", "mousemove", "--sync", str(self.origin[0] + x),
+                         str(self.origin[1] + y), "click", "1")
+
+    def display_text(self):
+        self.desktop.set_clipboard("nothing copied")
+        self.click("txtDisp")
+        self.desktop.run("xdotool", "key", "ctrl+a", "ctrl+c")
+        return wait_until(lambda: (lambda t: t if t != "nothing copied" else None)(
+            self.desktop.clipboard()))
+
+    def test_a_fixed_tool_window_with_its_picture(self):
+        self.start_window()  # the picture found on the screen, at its natural size
+        styles = self.desktop.run("wine", WINDOW_STYLES, "Kestrovel").stdout
+        style, exstyle = (int(value, 16) for value in
+                          re.fullmatch(r"style=(0x[0-9a-f]+) exstyle=(0x[0-9a-f]+)\s*",
+                                       styles).groups())
+        self.assertTrue(exstyle & WS_EX_TOOLWINDOW, "a tool window: no taskbar button")
+        self.assertFalse(exstyle & WS_EX_APPWINDOW)
+        self.assertTrue(style & WS_SYSMENU, "a close button")
+        self.assertFalse(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), "no minimise or maximise")
+        self.assertFalse(style & WS_THICKFRAME, "no sizing border")
+
+    def test_rolls_give_valid_lines(self):
+        self.start_window()
+        for count, die, faces in (("opt3", "optD6", 6), ("opt10", "optd100", 100)):
+            self.click(count)
+            self.click(die)
+            self.click("cmdRoll")
+            line = self.display_text()
+            rolled = line.split(" : ")
+            self.assertEqual(len(rolled), int(count[3:]), line)
+            self.assertTrue(all(face.isdigit() and 1 <= int(face) <= faces
+                                for face in rolled), line)
+
+    def test_quit_ends_the_program_normally(self):
+        self.start_window()
+        self.click("cmdQuit")
+        self.assertEndsWith(0)
+
+    def test_closing_the_window_ends_the_program_normally(self):
+        self.start_window()
+        self.desktop.run("wmctrl", "-i", "-c", hex(self.window))
+        self.assertEndsWith(0)
+
+    def test_on_wines_own_desktop_quit_has_the_focus_and_space_ends_it(self):
+        self.launch_wine("explorer", "/desktop=kestrovel,800x600", EXE)
+        desktop = self.desktop.wait_for_window("kestrovel - Wine desktop", timeout=30)[0]
+        wait_until(lambda: self.desktop.focused_window() == desktop)
+        self.wait_for_picture()  # the program's window, inside Wine's desktop
+        self.desktop.run("xdotool", "key", "space")
+        self.process.wait(timeout=15)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs a Windows test program under Wine, in a prefix of the build's own (made on first use),
+# with no display: the tests are console programs.
+#   usage: wine_run.sh PREFIX PROGRAM [ARGUMENTS...]
+set -euo pipefail
+source "$(dirname "$0")/../missing_tool.sh"
+require_tools wine
+prefix=$1
+shift
+mkdir -p "$prefix"
+# No Mono or Gecko installers, and none of Wine's own chatter.
+exec env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX="$prefix" WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=" wine "$@"

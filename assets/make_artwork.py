@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws Kestrovel's artwork: the window's background picture, the program icon (.ico) and
-the icon as PNGs for the desktop's icon theme.
+"""Draws Kestrovel's artwork: the window's background picture (and the same picture at twice
+the size, for high-DPI screens), the program icon (.ico) and the icon as PNGs for the
+desktop's icon theme.
 
 Run from anywhere: python3 assets/make_artwork.py [output folder]. Needs Pillow.
 The output is deterministic, so a test can check that the committed files are what this
@@ -89,6 +90,8 @@ def draw_d20(draw, centre, radius, angle, body, edge):
 
 
 def background():
+    """The picture drawn at SUPERSAMPLE times its size, to be softened and brought down to
+    each size it is shown at: the same stars and dice, framed the same, at every scale."""
     scale = SUPERSAMPLE
     width, height = BACKGROUND_SIZE
     image = gradient((width * scale, height * scale))
@@ -113,8 +116,7 @@ def background():
         else:
             draw_d6(draw, centre, rng.uniform(30, 42) * scale, angle, IVORY, PIP, rng.randint(1, 6))
 
-    image = image.filter(ImageFilter.GaussianBlur(scale * 0.6))
-    return image.resize(BACKGROUND_SIZE, Image.LANCZOS)
+    return image
 
 
 def icon_rgba(size):
@@ -163,8 +165,16 @@ def windows_icon(image):
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent
     (out / "icons").mkdir(parents=True, exist_ok=True)
-    background().save(out / "background.jpg", "JPEG", quality=90, subsampling=2, dpi=(96, 96),
-                      progressive=False, optimize=False)
+    picture = background()
+    # The picture the description fixes, and beside it the one high-DPI screens (a device
+    # pixel ratio above 1) are shown, named as Qt names such variants.
+    for suffix, factor in (("", 1), ("@2x", 2)):
+        size = (BACKGROUND_SIZE[0] * factor, BACKGROUND_SIZE[1] * factor)
+        # Softened by the same fraction of a shown pixel at every size.
+        softened = picture.filter(ImageFilter.GaussianBlur(SUPERSAMPLE * 0.6 / factor))
+        softened.resize(size, Image.LANCZOS).save(
+            out / f"background{suffix}.jpg", "JPEG", quality=90, subsampling=2,
+            dpi=(96 * factor, 96 * factor), progressive=False, optimize=False)
     (out / "kestrovel.ico").write_bytes(windows_icon(icon_rgba(32)))
     for size in ICON_PNG_SIZES:
         icon_rgba(size).save(out / "icons" / f"kestrovel-{size}.png", optimize=True)

@@ -55,7 +55,8 @@ Qt::WindowFlags frameFlags(BorderStyle border) {
 } // namespace
 
 FormWindow::FormWindow(const WindowRecord& record)
-    : picture_(loadPixmap(record.picture, "background picture")),
+    : picturePath_(toQString(record.picture)),
+      picture_(loadPixmap(record.picture, "background picture")),
       announcement_(new Announcement(this)), iconFiles_(existingFiles(record.icon, "icon")) {
     setObjectName(toQString(record.name));
     setWindowTitle(toQString(record.caption));
@@ -104,12 +105,33 @@ void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+// On a scaled screen (a device pixel ratio above 1) the picture drawn at twice the size, if
+// the artwork has it beside the picture under Qt's "@2x" name: it covers the same logical
+// pixels, crisp instead of scaled up. Read only once such a screen shows the window, so that
+// a start on a 1x screen reads only the 1x picture.
+const QPixmap& FormWindow::pictureForScreen() {
+    if (devicePixelRatioF() <= 1.0) {
+        return picture_;
+    }
+    if (doublePicture_.isNull()) {
+        const qsizetype dot = picturePath_.lastIndexOf(QLatin1Char('.'));
+        const QString doublePath =
+            picturePath_.left(dot) + QStringLiteral("@2x") + picturePath_.mid(dot);
+        if (dot < 0 || !QFile::exists(doublePath) || !doublePicture_.load(doublePath)) {
+            doublePicture_ = picture_;
+        } else {
+            doublePicture_.setDevicePixelRatio(2.0);
+        }
+    }
+    return doublePicture_;
+}
+
 void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // One image pixel to one logical pixel, from the top-left corner, clipped at the edges;
     // smooth only where a high-DPI screen scales it.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawPixmap(0, 0, pictureForScreen());
     if (!iconFiles_.isEmpty()) {
         QMetaObject::invokeMethod(
             this,

@@ -26,7 +26,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    const QPixmap& pictureForScreen();
+
+    QString picturePath_;
     QPixmap picture_;
+    QPixmap doublePicture_; // read once a screen with a device pixel ratio above 1 shows it
     Announcement* announcement_;
     QStringList iconFiles_; // until the window manager has every size of the icon
     bool minimisable_ = false;

@@ -380,16 +380,29 @@ private Q_SLOTS:
         }
     }
 
+    // Run once plainly and once on a screen scaled by 2 (QT_SCALE_FACTOR=2, from CTest): the
+    // picture is then the one drawn at twice the size, pixel for pixel, not the 1x one
+    // scaled up, and it covers the same part of the window.
     void pictureCoversTheClientAreaAtItsNaturalSize() {
         RunningWindow running(noDraws);
         const QImage shown = running.window().grab().toImage();
-        QImage picture(QStringLiteral(":/kestrovel/background.jpg"));
+        const auto scale = static_cast<int>(running.window().devicePixelRatioF());
+        QVERIFY(scale == 1 || scale == 2);
+        QImage picture(scale == 1 ? QStringLiteral(":/kestrovel/background.jpg")
+                                  : QStringLiteral(":/kestrovel/background@2x.jpg"));
         QVERIFY(!picture.isNull());
-        QCOMPARE(picture.size(), QSize(472, 480));
-        // Corners of the client area away from every control and the title.
-        for (const QPoint at : {QPoint(0, 0), QPoint(465, 70), QPoint(3, 300), QPoint(465, 350),
-                                QPoint(0, 477), QPoint(465, 477)}) {
-            QCOMPARE(shown.pixelColor(at), picture.pixelColor(at));
+        QCOMPARE(picture.size(), QSize(472, 480) * scale);
+        QCOMPARE(shown.size(), QSize(466, 478) * scale);
+        // Corners of the client area away from every control and the title, and the pixels
+        // around them in each direction: a scaled-up picture differs there.
+        for (const QPoint logical : {QPoint(0, 0), QPoint(465, 70), QPoint(3, 300),
+                                     QPoint(465, 350), QPoint(0, 477), QPoint(465, 477)}) {
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    const QPoint at = logical * scale + QPoint(dx, dy);
+                    QCOMPARE(shown.pixelColor(at), picture.pixelColor(at));
+                }
+            }
         }
     }
 };

@@ -43,9 +43,13 @@ class ScreenReader:
         with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as conf:
             conf.write(SPEECH_DISPATCHER_CONFIG)
         launcher = os.path.join(self.home, "orca")
-        with open(shutil.which("orca")) as original, open(launcher, "w") as copy:
-            copy.write(original.read().replace("open(args.debug_file, 'w')",
-                                               "open(args.debug_file, 'w', buffering=1)"))
+        buffered = "open(args.debug_file, 'w')"
+        with open(shutil.which("orca")) as original:
+            script = original.read()
+        if buffered not in script:
+            raise RuntimeError("this Orca's launcher opens its debug file in another way")
+        with open(launcher, "w") as copy:
+            copy.write(script.replace(buffered, "open(args.debug_file, 'w', buffering=1)"))
         self.log_path = os.path.join(self.home, "orca.log")
         env = dict(self.desktop.env, HOME=self.home, XDG_CONFIG_HOME=config,
                    XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
@@ -64,7 +68,9 @@ class ScreenReader:
         if self.process and self.process.poll() is None:
             self.process.kill()  # Orca takes seconds to end when asked
             self.process.wait()
-        subprocess.run(["pkill", "-f", "speech-dispatcher.*" + self.home], check=False)
+        # The speech server Orca started lives in the session's runtime folder.
+        subprocess.run(["pkill", "-f", "speech-dispatcher .*" + self.desktop.runtime_dir],
+                       check=False)
         shutil.rmtree(self.home, ignore_errors=True)
         return False
 

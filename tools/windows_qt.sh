@@ -19,7 +19,6 @@ options=(
     -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF -DFEATURE_gif=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
-    -DFEATURE_direct2d=OFF
     -DFEATURE_sql_sqlite=OFF -DFEATURE_system_sqlite=OFF
 )
 key=$(printf '%s\n' "$version" "${options[@]}" "$(sha256sum <"$toolchain")" | sha256sum | cut -c1-16)

@@ -1,7 +1,7 @@
 """Real desktops for the real program: an X server under a window manager, or a Wayland
 compositor, each with its own D-Bus session, torn down afterwards.
 
-XSession runs Xvfb with openbox, metacity or xfwm4; WineSession adds a Wine prefix to one
+XSession runs Xvfb with openbox, metacity, xfwm4, mutter (GNOME's) or KWin (KDE's); WineSession adds a Wine prefix to one
 under openbox. WaylandSession runs weston on its X11
 backend inside an Xvfb of its own: weston's headless backend has no seat, so nothing could
 type or click there, while the X11 backend takes its keyboard and pointer from the Xvfb that
@@ -27,7 +27,11 @@ MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "metacity": ["metacity"],
     "xfwm4": ["xfwm4", "--compositor=off"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "kwin": ["kwin_x11", "--replace"],
 }
+# What the session says it is, as the desktop's own session start-up would.
+DESKTOP_NAMES = {"mutter": "GNOME", "kwin": "KDE"}
 
 
 class MissingTool(Exception):
@@ -127,6 +131,12 @@ class XSession(Session):
         super().__enter__()
         try:
             self.env["DISPLAY"] = self.start_xvfb(*self.size)
+            if self.manager in DESKTOP_NAMES:
+                self.env["XDG_CURRENT_DESKTOP"] = DESKTOP_NAMES[self.manager]
+            # As an X session's start-up does: services the bus starts (KWin's shortcuts,
+            # the accessibility bus, the speech server) know the display.
+            self.run("dbus-update-activation-environment", "DISPLAY=" + self.env["DISPLAY"],
+                     "XDG_CURRENT_DESKTOP=" + self.env.get("XDG_CURRENT_DESKTOP", ""))
             self.spawn(MANAGERS[self.manager])
             wait_until(self.manager_is_running)
         except BaseException:
@@ -184,6 +194,52 @@ class WineSession(XSession):
         subprocess.run(["wineserver", "--kill"], env=self.env, check=False)
         shutil.rmtree(self.prefix, ignore_errors=True)
         return super().__exit__(*exc)
+
+
+class MutterWaylandSession(XSession):
+    """GNOME's compositor on Wayland, as GNOME's default session runs it, nested in a window
+    of its own Xvfb (under openbox there, so that the nested window has the keyboard), with
+    its XWayland. Programs get the session's variables: WAYLAND_DISPLAY, DISPLAY naming the
+    XWayland display, XDG_SESSION_TYPE=wayland and XDG_CURRENT_DESKTOP=GNOME, and the X
+    queries (windows, focus) look at that XWayland display; `host_env` is the Xvfb's, where
+    keys are typed and the screen is taken."""
+
+    SOCKET = "kestrovel-mutter"
+
+    def __init__(self):
+        super().__init__("openbox", 1280, 1024)
+        self.host_env = None
+
+    def __enter__(self):
+        require("mutter", "Xwayland")
+        super().__enter__()
+        try:
+            log_path = os.path.join(self.runtime_dir, "mutter.log")
+            with open(log_path, "w") as log:
+                self.processes.append(subprocess.Popen(
+                    ["mutter", "--nested", "--wayland", "--wayland-display=" + self.SOCKET],
+                    env=self.env, stdout=log, stderr=subprocess.STDOUT))
+
+            def xwayland_display():
+                with open(log_path) as log:
+                    for line in log:
+                        if "Using public X11 display" in line:
+                            return line.split("display ")[1].split(",")[0]
+                return None
+
+            display = wait_until(xwayland_display, timeout=20)
+            wait_until(lambda: os.path.exists(os.path.join(self.runtime_dir, self.SOCKET)))
+            self.host_env = dict(self.env)
+            # XWayland lets in the clients that present mutter's key for it.
+            key, = wait_until(lambda: [name for name in os.listdir(self.runtime_dir)
+                                       if name.startswith(".mutter-Xwaylandauth.")])
+            self.env.update(WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland",
+                            XDG_CURRENT_DESKTOP="GNOME", DISPLAY=display,
+                            XAUTHORITY=os.path.join(self.runtime_dir, key))
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
 
 
 class WaylandSession(Session):

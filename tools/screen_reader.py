@@ -55,9 +55,6 @@ class ScreenReader:
                    XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
                    XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
                    GSETTINGS_BACKEND="memory")
-        # The session's services are started with the display, as an X session's start-up
-        # tells them.
-        self.desktop.run("dbus-update-activation-environment", "DISPLAY=" + env["DISPLAY"])
         self.process = subprocess.Popen(
             [sys.executable, launcher, "--debug-file=" + self.log_path], env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.home)

@@ -1,5 +1,6 @@
 #include "runtime/qt/form_window.h"
 
+#include "runtime/qt/desktop.h"
 #include "runtime/qt/system_colours.h"
 #include "runtime/qt/text.h"
 #include "runtime/qt/x11_skip_taskbar.h"
@@ -41,13 +42,13 @@ QStringList existingFiles(std::span<const std::string_view> paths, const char* w
     return files;
 }
 
-Qt::WindowFlags frameFlags(BorderStyle border) {
+Qt::WindowFlags frameFlags(BorderStyle border, ToolWindowKind kind) {
     switch (border) {
     case BorderStyle::fixedToolWindow:
         // A small title bar with a close button only; the fixed size comes from setFixedSize,
         // and on Windows the thin fixed border (no sizing border) from the last flag.
-        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+        return (kind.utilityType ? Qt::Tool : Qt::Window) | Qt::CustomizeWindowHint |
+               Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     }
     return Qt::Window;
 }
@@ -67,7 +68,8 @@ FormWindow::FormWindow(const WindowRecord& record)
     // them all, up to 256 x 256, would slow the start.
     setWindowIcon(QIcon(loadPixmap(record.icon.front(), "icon")));
 
-    setWindowFlags(frameFlags(record.border));
+    const ToolWindowKind kind = toolWindowKind(currentDesktop());
+    setWindowFlags(frameFlags(record.border, kind));
     minimisable_ = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
@@ -76,7 +78,7 @@ FormWindow::FormWindow(const WindowRecord& record)
     setAutoFillBackground(true);
     setColour(*this, Layer::back, record.back);
 
-    if (!record.showInTaskbar) {
+    if (!record.showInTaskbar && kind.skipTaskbar) {
         skipTaskbar(*this);
     }
 }

@@ -1,6 +1,7 @@
 #include "runtime/start_up.h"
 
 #include "runtime/qt/application_setup.h"
+#include "runtime/qt/desktop.h"
 #include "runtime/qt/error_report.h"
 #include "runtime/qt/form_runtime.h"
 #include "runtime/qt/qt_messages.h"
@@ -23,6 +24,7 @@ int run(const ProgramDescription& program) {
 #ifndef _WIN32
     qt::preventSessionBusAutolaunch();
     qt::stayReachableByScreenReaders();
+    qt::preferXWaylandOnGnome();
 #endif
 
     // The program has no command line: Qt sees only the program's name.

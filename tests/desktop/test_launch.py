@@ -11,7 +11,8 @@ import unittest
 from PIL import Image
 
 import accessible
-from desktop_sessions import WaylandSession, XSession, find_picture, wait_until
+from desktop_sessions import (MutterWaylandSession, WaylandSession, XSession, find_picture,
+                              wait_until)
 from session_test import SessionTest
 
 PICTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "background.jpg")
@@ -63,6 +64,39 @@ class LaunchUnderX:
         self.assertEndsWith(0)
 
 
+class ReachableUnderX(LaunchUnderX):
+    """On a desktop whose window switcher is the way back to a covered window: a normal
+    window, off the taskbar only where there is one (SKIPS_TASKBAR)."""
+
+    SKIPS_TASKBAR = None
+
+    def test_a_normal_window_off_the_taskbar_only_where_there_is_one(self):
+        def property(name):
+            return self.desktop.run("xprop", "-id", str(self.window), name).stdout
+
+        self.assertIn("_NET_WM_WINDOW_TYPE_NORMAL", property("_NET_WM_WINDOW_TYPE"))
+        self.assertEqual("_NET_WM_STATE_SKIP_TASKBAR" in property("_NET_WM_STATE"),
+                         self.SKIPS_TASKBAR)
+        functions = int(property("_MOTIF_WM_HINTS").split("=")[1].split(",")[1], 16)
+        self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
+
+    def switch_windows(self):
+        """The desktop's window switcher, as Alt+Tab runs it."""
+        self.desktop.run("xdotool", "key", "alt+Tab")
+
+    def test_a_covered_window_comes_back_through_the_window_switcher(self):
+        self.assertFocusedWithinASecond()
+        # Another program's window over the whole screen takes the focus.
+        cover = self.desktop.spawn(["xmessage", "-geometry", "1000x740+0+0", "covering"])
+        self.addCleanup(cover.kill)
+        self.desktop.wait_for_window("xmessage")
+        wait_until(lambda: self.desktop.focused_window() not in (None, self.window))
+        self.switch_windows()
+        self.assertFocusedWithinASecond()
+        self.press_space()
+        self.assertEndsWith(0)
+
+
 class OpenboxLaunchTest(LaunchUnderX, SessionTest):
     MANAGER = "openbox"
 
@@ -73,6 +107,55 @@ class MetacityLaunchTest(LaunchUnderX, SessionTest):
 
 class Xfwm4LaunchTest(LaunchUnderX, SessionTest):
     MANAGER = "xfwm4"
+
+
+class MutterLaunchTest(ReachableUnderX, SessionTest):
+    MANAGER = "mutter"
+    SKIPS_TASKBAR = False  # GNOME has no taskbar
+
+
+class KWinLaunchTest(ReachableUnderX, SessionTest):
+    MANAGER = "kwin"
+    SKIPS_TASKBAR = True
+
+    def switch_windows(self):
+        # Alt+Tab as KWin's shortcut service runs it: in this headless session it does not
+        # see xdotool's key, so the shortcut is invoked over D-Bus, as a shortcut key does.
+        self.desktop.run("dbus-send", "--session", "--print-reply",
+                         "--dest=org.kde.kglobalaccel", "/component/kwin",
+                         "org.kde.kglobalaccel.Component.invokeShortcut",
+                         "string:Walk Through Windows")
+
+
+class GnomeWaylandLaunchTest(SessionTest):
+    """GNOME's default session: mutter on Wayland, with XWayland. The program runs through
+    XWayland, where mutter draws the frame the window asks for (title and close only), and
+    it is a normal window there, so the overview and Alt+Tab list it."""
+
+    @classmethod
+    def make_session(cls):
+        return MutterWaylandSession()
+
+    def setUp(self):
+        self.launch()
+        # Found among XWayland's X clients: not a native Wayland window.
+        self.window = self.desktop.wait_for_window("Kestrovel")[0]
+
+    def property(self, name):
+        return self.desktop.run("xprop", "-id", str(self.window), name).stdout
+
+    def test_a_normal_window_with_a_close_button_only_that_has_the_focus(self):
+        self.assertIn("_NET_WM_WINDOW_TYPE_NORMAL", self.property("_NET_WM_WINDOW_TYPE"))
+        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.property("_NET_WM_STATE"))
+        functions = int(self.property("_MOTIF_WM_HINTS").split("=")[1].split(",")[1], 16)
+        self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
+        wait_until(lambda: self.desktop.focused_window() == self.window, timeout=2.0)
+        self.desktop.run("xdotool", "key", "space", env=self.desktop.host_env)
+        self.assertEndsWith(0)
+
+    def test_closing_it_ends_it_normally(self):
+        self.desktop.run("wmctrl", "-i", "-c", hex(self.window))
+        self.assertEndsWith(0)
 
 
 class WaylandLaunchTest(SessionTest):

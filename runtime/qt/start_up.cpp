@@ -22,6 +22,7 @@ int run(const ProgramDescription& program) {
     openMissingStandardStreams();
     qt::QtMessageReport qtMessages(program.executable);
 #ifndef _WIN32
+    // What Qt reads from the Linux desktop's environment as it starts.
     qt::preventSessionBusAutolaunch();
     qt::stayReachableByScreenReaders();
     qt::preferXWaylandOnGnome();

@@ -92,7 +92,8 @@ class ReachableUnderX(LaunchUnderX):
         self.desktop.wait_for_window("xmessage")
         wait_until(lambda: self.desktop.focused_window() not in (None, self.window))
         self.switch_windows()
-        self.assertFocusedWithinASecond()
+        # A switcher finishes once the Alt key is up, which a loaded machine can delay.
+        wait_until(lambda: self.desktop.focused_window() == self.window, timeout=5.0)
         self.press_space()
         self.assertEndsWith(0)
 

@@ -81,8 +81,11 @@ class ReachableUnderX(LaunchUnderX):
         self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
 
     def switch_windows(self):
-        """The desktop's window switcher, as Alt+Tab runs it."""
-        self.desktop.run("xdotool", "key", "alt+Tab")
+        """The desktop's window switcher, as a user's Alt+Tab runs it: Alt held while Tab is
+        pressed, and let go once the switcher has taken the keyboard."""
+        self.desktop.run("xdotool", "keydown", "alt", "key", "Tab")
+        time.sleep(0.3)
+        self.desktop.run("xdotool", "keyup", "alt")
 
     def test_a_covered_window_comes_back_through_the_window_switcher(self):
         self.assertFocusedWithinASecond()
@@ -92,7 +95,6 @@ class ReachableUnderX(LaunchUnderX):
         self.desktop.wait_for_window("xmessage")
         wait_until(lambda: self.desktop.focused_window() not in (None, self.window))
         self.switch_windows()
-        # A switcher finishes once the Alt key is up, which a loaded machine can delay.
         wait_until(lambda: self.desktop.focused_window() == self.window, timeout=5.0)
         self.press_space()
         self.assertEndsWith(0)

@@ -241,6 +241,9 @@ class MutterWaylandSession(XSession):
             raise
         return self
 
+    def screenshot(self, path):
+        self.run("import", "-window", "root", path, env=self.host_env)
+
 
 class WaylandSession(Session):
     """weston, drawing into a window of its own Xvfb and taking its input from there. Its

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws docs/desktops.png: the window as launched plainly under openbox, metacity and xfwm4
-and under weston (native Wayland), side by side, each with the frame its desktop gives it.
+"""Draws docs/desktops.png: the window as launched plainly under openbox, metacity, xfwm4,
+mutter (GNOME on X11) and KWin (KDE on X11), under mutter on Wayland (through XWayland) and
+under weston (native Wayland), side by side, each with the frame its desktop gives it.
 
 usage: make_desktops_picture.py KESTROVEL_BINARY [OUTPUT]
 """
@@ -13,7 +14,8 @@ import time
 
 from PIL import Image, ImageDraw
 
-from desktop_sessions import WaylandSession, XSession, find_picture, wait_until
+from desktop_sessions import (MutterWaylandSession, WaylandSession, XSession, find_picture,
+                              wait_until)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 PICTURE = os.path.join(ROOT, "assets", "background.jpg")
@@ -44,9 +46,27 @@ def under_x(binary, manager):
             info = desktop.run("xwininfo", "-id", str(window)).stdout
             origin = tuple(int(re.search(r"Absolute upper-left %s:\s+(-?\d+)" % axis,
                                          info).group(1)) for axis in "XY")
-            extents = desktop.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").stdout
-            numbers = [int(n) for n in re.findall(r"\d+", extents.split("=")[-1])]
-            return framed(shot_of(desktop), origin, numbers if len(numbers) == 4 else (0,) * 4)
+            return framed(shot_of(desktop), origin, frame_extents(desktop, window))
+        finally:
+            program.kill()
+            program.wait()
+
+
+def frame_extents(desktop, window):
+    extents = desktop.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").stdout
+    numbers = [int(n) for n in re.findall(r"\d+", extents.split("=")[-1])]
+    return numbers if len(numbers) == 4 else (0,) * 4
+
+
+def under_gnome_wayland(binary):
+    picture = Image.open(PICTURE).convert("RGB")
+    with MutterWaylandSession() as desktop:
+        program = desktop.start(binary)
+        try:
+            window = desktop.wait_for_window("Kestrovel")[0]
+            origin = wait_until(lambda: find_picture(shot_of(desktop), picture), 15.0, 0.2)
+            time.sleep(1.0)
+            return framed(shot_of(desktop), origin, frame_extents(desktop, window))
         finally:
             program.kill()
             program.wait()
@@ -68,7 +88,10 @@ def under_wayland(binary):
 
 def main(binary, output):
     panels = [("openbox", under_x(binary, "openbox")), ("metacity", under_x(binary, "metacity")),
-              ("xfwm4", under_x(binary, "xfwm4")), ("weston (Wayland)", under_wayland(binary))]
+              ("xfwm4", under_x(binary, "xfwm4")), ("mutter (GNOME, X11)", under_x(binary, "mutter")),
+              ("KWin (KDE, X11)", under_x(binary, "kwin")),
+              ("mutter (GNOME, Wayland)", under_gnome_wayland(binary)),
+              ("weston (Wayland)", under_wayland(binary))]
     caption = 24
     width = sum(image.width for _, image in panels)
     height = max(image.height for _, image in panels) + caption

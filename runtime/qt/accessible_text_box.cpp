@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kestrovel::runtime::qt {
 

@@ -13,6 +13,7 @@ is missing makes the session raise MissingTool, which the test runner reports as
 """
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -165,6 +166,20 @@ class XSession(Session):
     def wait_for_window(self, name, count=1, timeout=10.0):
         return wait_until(lambda: (lambda ws: ws if len(ws) >= count else None)(
             self.visible_windows(name)), timeout)
+
+    def window_property(self, window, name):
+        return self.run("xprop", "-id", str(window), name).stdout
+
+    def motif_functions(self, window):
+        """The functions a window's Motif hints allow (0x08 minimise, 0x10 maximise)."""
+        hints = self.window_property(window, "_MOTIF_WM_HINTS")
+        return int(hints.split("=")[1].split(",")[1], 16)
+
+    def window_origin(self, window):
+        """The top-left corner of a window (its client area) on the screen."""
+        info = self.run("xwininfo", "-id", str(window)).stdout
+        return tuple(int(re.search(r"Absolute upper-left %s:\s+(-?\d+)" % axis, info).group(1))
+                     for axis in "XY")
 
     def focused_window(self):
         """The window that has the X input focus, or None."""

@@ -43,9 +43,7 @@ def under_x(binary, manager):
         try:
             window = desktop.wait_for_window("Kestrovel")[0]
             time.sleep(1.0)  # the manager draws the frame, the program its first paint
-            info = desktop.run("xwininfo", "-id", str(window)).stdout
-            origin = tuple(int(re.search(r"Absolute upper-left %s:\s+(-?\d+)" % axis,
-                                         info).group(1)) for axis in "XY")
+            origin = desktop.window_origin(window)
             return framed(shot_of(desktop), origin, frame_extents(desktop, window))
         finally:
             program.kill()

@@ -66,13 +66,14 @@ class HostileStartTest(SessionTest):
             listener = socket.socket(socket.AF_UNIX)
             listener.bind(dead)
             listener.close()
+            dead_x = self.dead_x_display()
             rows = [
                 ("no display named", {"DISPLAY": None},
                  "neither DISPLAY nor WAYLAND_DISPLAY names one"),
                 ("a display that does not exist", {"DISPLAY": ":9999"},
                  'the X display ":9999" named by DISPLAY'),
-                ("the X server is gone", {"DISPLAY": self.dead_x_display()},
-                 'the X display "%s" named by DISPLAY' % self.dead_x_display()),
+                ("the X server is gone", {"DISPLAY": dead_x},
+                 'the X display "%s" named by DISPLAY' % dead_x),
                 ("a dead Wayland socket",
                  {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-dead",
                   "XDG_RUNTIME_DIR": runtime_dir},
@@ -88,18 +89,15 @@ class HostileStartTest(SessionTest):
 
     def dead_x_display(self):
         """A display whose X server was killed: its socket file is left, and refuses."""
-        if not hasattr(self, "_dead_x"):
-            server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp"],
-                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                      text=True)
-            number = server.stdout.readline().strip()
-            server.send_signal(signal.SIGKILL)
-            server.wait()
-            server.stdout.close()
-            for leftover in ("/tmp/.X11-unix/X" + number, "/tmp/.X%s-lock" % number):
-                self.addCleanup(lambda path=leftover: os.path.exists(path) and os.remove(path))
-            self._dead_x = ":" + number
-        return self._dead_x
+        server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        number = server.stdout.readline().strip()
+        server.send_signal(signal.SIGKILL)
+        server.wait()
+        server.stdout.close()
+        for leftover in ("/tmp/.X11-unix/X" + number, "/tmp/.X%s-lock" % number):
+            self.addCleanup(lambda path=leftover: os.path.exists(path) and os.remove(path))
+        return ":" + number
 
     def test_a_broken_generator_is_reported_at_start_and_shows_no_line(self):
         rows = [
@@ -136,9 +134,7 @@ class HostileStartTest(SessionTest):
         limit = (size_kib + 64 * 1024) * 1024
         self.desktop.run("prlimit", "--pid", str(self.process.pid), "--as=%d" % limit)
         self.desktop.set_clipboard("7" * (10 * 1024 * 1024))
-        info = self.desktop.run("xwininfo", "-id", str(window)).stdout
-        left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        left, top = self.desktop.window_origin(window)
         self.desktop.run("xdotool", "mousemove", "--sync", str(left + 232), str(top + 449),
                          "click", "1", "key", "ctrl+v")
         box = wait_until(lambda: [w for w in self.desktop.visible_windows("Kestrovel")

@@ -19,6 +19,17 @@ PICTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "backgro
 LINE = r"^\d{1,3}( : \d{1,3}){9}$"
 
 
+def assertNormalWindow(test, desktop, window, skips_taskbar):
+    """A normal window (which window switchers list), off the taskbar as asked, whose frame
+    offers no minimise or maximise."""
+    test.assertIn("_NET_WM_WINDOW_TYPE_NORMAL",
+                  desktop.window_property(window, "_NET_WM_WINDOW_TYPE"))
+    test.assertEqual("_NET_WM_STATE_SKIP_TASKBAR" in
+                     desktop.window_property(window, "_NET_WM_STATE"), skips_taskbar)
+    test.assertEqual(desktop.motif_functions(window) & (0x08 | 0x10), 0,
+                     "no minimise or maximise")
+
+
 class LaunchUnderX:
     """The launch checks, for a window manager named by MANAGER."""
 
@@ -71,14 +82,7 @@ class ReachableUnderX(LaunchUnderX):
     SKIPS_TASKBAR = None
 
     def test_a_normal_window_off_the_taskbar_only_where_there_is_one(self):
-        def property(name):
-            return self.desktop.run("xprop", "-id", str(self.window), name).stdout
-
-        self.assertIn("_NET_WM_WINDOW_TYPE_NORMAL", property("_NET_WM_WINDOW_TYPE"))
-        self.assertEqual("_NET_WM_STATE_SKIP_TASKBAR" in property("_NET_WM_STATE"),
-                         self.SKIPS_TASKBAR)
-        functions = int(property("_MOTIF_WM_HINTS").split("=")[1].split(",")[1], 16)
-        self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
+        assertNormalWindow(self, self.desktop, self.window, skips_taskbar=self.SKIPS_TASKBAR)
 
     def switch_windows(self):
         """The desktop's window switcher, as a user's Alt+Tab runs it: Alt held while Tab is
@@ -144,14 +148,8 @@ class GnomeWaylandLaunchTest(SessionTest):
         # Found among XWayland's X clients: not a native Wayland window.
         self.window = self.desktop.wait_for_window("Kestrovel")[0]
 
-    def property(self, name):
-        return self.desktop.run("xprop", "-id", str(self.window), name).stdout
-
     def test_a_normal_window_with_a_close_button_only_that_has_the_focus(self):
-        self.assertIn("_NET_WM_WINDOW_TYPE_NORMAL", self.property("_NET_WM_WINDOW_TYPE"))
-        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", self.property("_NET_WM_STATE"))
-        functions = int(self.property("_MOTIF_WM_HINTS").split("=")[1].split(",")[1], 16)
-        self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
+        assertNormalWindow(self, self.desktop, self.window, skips_taskbar=False)
         wait_until(lambda: self.desktop.focused_window() == self.window, timeout=2.0)
         self.desktop.run("xdotool", "key", "space", env=self.desktop.host_env)
         self.assertEndsWith(0)

@@ -33,13 +33,7 @@ class RealProgramTest(SessionTest):
         self.launch()
         self.window = self.desktop.wait_for_window("Kestrovel")[0]
         wait_until(lambda: "IsViewable" in self.desktop.run("xwininfo", "-id", str(self.window)).stdout)
-        self.origin = self.client_origin()
-
-    def client_origin(self):
-        info = self.desktop.run("xwininfo", "-id", str(self.window)).stdout
-        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        return x, y
+        self.origin = self.desktop.window_origin(self.window)
 
     def click(self, place):
         x, y = place
@@ -58,7 +52,7 @@ class RealProgramTest(SessionTest):
             self.desktop.clipboard()))
 
     def property(self, name):
-        return self.desktop.run("xprop", "-id", str(self.window), name).stdout
+        return self.desktop.window_property(self.window, name)
 
     def test_window_is_a_fixed_utility_window_kept_out_of_the_taskbar(self):
         info = self.desktop.run("xwininfo", "-id", str(self.window)).stdout
@@ -69,8 +63,8 @@ class RealProgramTest(SessionTest):
         hints = self.property("WM_NORMAL_HINTS")
         self.assertIn("minimum size: 466 by 478", hints)
         self.assertIn("maximum size: 466 by 478", hints)
-        functions = int(self.property("_MOTIF_WM_HINTS").split("=")[1].split(",")[1], 16)
-        self.assertEqual(functions & (0x08 | 0x10), 0, "no minimise or maximise")
+        self.assertEqual(self.desktop.motif_functions(self.window) & (0x08 | 0x10), 0,
+                         "no minimise or maximise")
         def icon_sizes():
             # xprop cuts a long property short unless told its length.
             icons = self.desktop.run("xprop", "-id", str(self.window), "-len", "1000000",

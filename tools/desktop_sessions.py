@@ -95,7 +95,7 @@ class Session:
         return process
 
     def start_xvfb(self, width, height):
-        require("Xvfb")
+        require("Xvfb", "xdotool")
         read_end, write_end = os.pipe()
         self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                     "%dx%dx24" % (width, height), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
@@ -105,6 +105,12 @@ class Session:
             display = pipe.readline().strip()
         if not display:
             raise RuntimeError("Xvfb did not start")
+        # The first key from xdotool moves the server's keyboard over to its XTEST device,
+        # and the keymap change that announces it makes a running window manager drop and
+        # take again its shortcut grabs: a key sent meanwhile is lost. A key pressed before
+        # any client connects makes that switch while nobody listens.
+        subprocess.run(["xdotool", "key", "shift"], env=dict(self.env, DISPLAY=":" + display),
+                       check=True, capture_output=True, timeout=30)
         return ":" + display
 
     def start(self, *command, env=None):

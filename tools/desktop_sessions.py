@@ -24,15 +24,28 @@ QT_VARIABLES = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SC
                 "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "XDG_CURRENT_DESKTOP",
                 "XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS")
 
+
+class Manager:
+    """An X window manager as a session runs it: its command, the name the desktop's own
+    session start-up gives XDG_CURRENT_DESKTOP (None for a bare manager), and how a user
+    runs its window switcher: Alt+Tab, or a D-Bus call where the manager's shortcuts come
+    from a service that does not see xdotool's keys."""
+
+    def __init__(self, command, desktop=None, switcher_call=None):
+        self.command = command
+        self.desktop = desktop
+        self.switcher_call = switcher_call
+
+
 MANAGERS = {
-    "openbox": ["openbox", "--sm-disable"],
-    "metacity": ["metacity"],
-    "xfwm4": ["xfwm4", "--compositor=off"],
-    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
-    "kwin": ["kwin_x11", "--replace"],
+    "openbox": Manager(["openbox", "--sm-disable"]),
+    "metacity": Manager(["metacity"]),
+    "xfwm4": Manager(["xfwm4", "--compositor=off"]),
+    "mutter": Manager(["mutter", "--x11", "--replace", "--sm-disable"], desktop="GNOME"),
+    "kwin": Manager(["kwin_x11", "--replace"], desktop="KDE", switcher_call=[
+        "--dest=org.kde.kglobalaccel", "/component/kwin",
+        "org.kde.kglobalaccel.Component.invokeShortcut", "string:Walk Through Windows"]),
 }
-# What the session says it is, as the desktop's own session start-up would.
-DESKTOP_NAMES = {"mutter": "GNOME", "kwin": "KDE"}
 
 
 class MissingTool(Exception):
@@ -120,6 +133,15 @@ class Session:
         return subprocess.Popen(list(command), env=merged, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True)
 
+    def screen_image(self):
+        """The whole screen now, as a PIL RGB image."""
+        from PIL import Image
+
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "screen.png")
+            self.screenshot(path)
+            return Image.open(path).convert("RGB")
+
     def run(self, *command, check=True, input=None, env=None):
         return subprocess.run(list(command), env=env or self.env, check=check,
                               capture_output=True, text=True, input=input, timeout=30)
@@ -130,21 +152,21 @@ class XSession(Session):
 
     def __init__(self, manager="openbox", width=1024, height=768):
         super().__init__()
-        self.manager = manager
+        self.manager = MANAGERS[manager]
         self.size = (width, height)
 
     def __enter__(self):
-        require("xdotool", "xprop", "xwininfo", MANAGERS[self.manager][0])
+        require("xdotool", "xprop", "xwininfo", self.manager.command[0])
         super().__enter__()
         try:
             self.env["DISPLAY"] = self.start_xvfb(*self.size)
-            if self.manager in DESKTOP_NAMES:
-                self.env["XDG_CURRENT_DESKTOP"] = DESKTOP_NAMES[self.manager]
+            if self.manager.desktop:
+                self.env["XDG_CURRENT_DESKTOP"] = self.manager.desktop
             # As an X session's start-up does: services the bus starts (KWin's shortcuts,
             # the accessibility bus, the speech server) know the display.
             self.run("dbus-update-activation-environment", "DISPLAY=" + self.env["DISPLAY"],
                      "XDG_CURRENT_DESKTOP=" + self.env.get("XDG_CURRENT_DESKTOP", ""))
-            self.spawn(MANAGERS[self.manager])
+            self.spawn(self.manager.command)
             wait_until(self.manager_is_running)
         except BaseException:
             self.__exit__(None, None, None)
@@ -181,11 +203,49 @@ class XSession(Session):
         hints = self.window_property(window, "_MOTIF_WM_HINTS")
         return int(hints.split("=")[1].split(",")[1], 16)
 
-    def window_origin(self, window):
-        """The top-left corner of a window (its client area) on the screen."""
+    def window_size(self, window):
         info = self.run("xwininfo", "-id", str(window)).stdout
+        return tuple(int(re.search(r"%s:\s+(\d+)" % side, info).group(1))
+                     for side in ("Width", "Height"))
+
+    def window_origin(self, window, env=None):
+        """The top-left corner of a window (its client area) on its X display."""
+        info = self.run("xwininfo", "-id", str(window), env=env).stdout
         return tuple(int(re.search(r"Absolute upper-left %s:\s+(-?\d+)" % axis, info).group(1))
                      for axis in "XY")
+
+    def frame_extents(self, window):
+        """The manager's frame around a window: left, right, top, bottom."""
+        extents = self.window_property(window, "_NET_FRAME_EXTENTS")
+        numbers = [int(n) for n in re.findall(r"\d+", extents.split("=")[-1])]
+        return numbers if len(numbers) == 4 else [0] * 4
+
+    @property
+    def input_env(self):
+        """The environment of the X display where the user's keys and clicks arrive."""
+        return self.env
+
+    def keys(self, *keys):
+        """Keys as the user types them: to whatever has the focus."""
+        self.run("xdotool", "key", *keys, env=self.input_env)
+
+    def to_screen(self, x, y):
+        """A point of the session's X display on the screen the user clicks."""
+        return x, y
+
+    def click(self, x, y):
+        self.run("xdotool", "mousemove", "--sync", *map(str, self.to_screen(x, y)), "click",
+                 "1", env=self.input_env)
+
+    def switch_windows(self):
+        """The desktop's window switcher, as a user runs it: Alt held while Tab is pressed,
+        and let go once the switcher has taken the keyboard."""
+        if self.manager.switcher_call:
+            self.run("dbus-send", "--session", "--print-reply", *self.manager.switcher_call)
+            return
+        self.run("xdotool", "keydown", "alt", "key", "Tab", env=self.input_env)
+        time.sleep(0.3)
+        self.run("xdotool", "keyup", "alt", env=self.input_env)
 
     def focused_window(self):
         """The window that has the X input focus, or None."""
@@ -226,20 +286,26 @@ class MutterWaylandSession(XSession):
     keys are typed and the screen is taken."""
 
     SOCKET = "kestrovel-mutter"
+    HOST_MANAGER = Manager(["openbox", "--sm-disable", "--config-file",
+                            os.path.join(os.path.dirname(__file__), "openbox_without_keys.xml")])
 
     def __init__(self):
         super().__init__("openbox", 1280, 1024)
+        self.manager = self.HOST_MANAGER
         self.host_env = None
+        self.output_origin = None
 
     def __enter__(self):
         require("mutter", "Xwayland")
         super().__enter__()
         try:
+            self.offer_every_title_bar_button()
             log_path = os.path.join(self.runtime_dir, "mutter.log")
             with open(log_path, "w") as log:
-                self.processes.append(subprocess.Popen(
+                compositor = subprocess.Popen(
                     ["mutter", "--nested", "--wayland", "--wayland-display=" + self.SOCKET],
-                    env=self.env, stdout=log, stderr=subprocess.STDOUT))
+                    env=self.env, stdout=log, stderr=subprocess.STDOUT)
+                self.processes.append(compositor)
 
             def xwayland_display():
                 with open(log_path) as log:
@@ -257,10 +323,36 @@ class MutterWaylandSession(XSession):
             self.env.update(WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland",
                             XDG_CURRENT_DESKTOP="GNOME", DISPLAY=display,
                             XAUTHORITY=os.path.join(self.runtime_dir, key))
+            # mutter's output: its window on the Xvfb.
+            output = wait_until(lambda: self.run(
+                "xdotool", "search", "--onlyvisible", "--pid", str(compositor.pid),
+                env=self.host_env, check=False).stdout.split())[0]
+            self.output_origin = self.window_origin(output, env=self.host_env)
+            # The pointer's first entry into the output is not a click's: it starts there.
+            self.run("xdotool", "mousemove", "--sync", *map(str, self.to_screen(1, 1)),
+                     env=self.host_env)
         except BaseException:
             self.__exit__(None, None, None)
             raise
         return self
+
+    def offer_every_title_bar_button(self):
+        """GNOME's own layout shows a close button only, on every window; this session's
+        shows minimise and maximise too, wherever a window allows them."""
+        settings = os.path.join(self.runtime_dir, "config", "glib-2.0", "settings")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "keyfile"), "w") as keyfile:
+            keyfile.write("[org/gnome/desktop/wm/preferences]\n"
+                          "button-layout=':minimize,maximize,close'\n")
+        self.env.update(GSETTINGS_BACKEND="keyfile",
+                        XDG_CONFIG_HOME=os.path.join(self.runtime_dir, "config"))
+
+    @property
+    def input_env(self):
+        return self.host_env
+
+    def to_screen(self, x, y):
+        return self.output_origin[0] + x, self.output_origin[1] + y
 
     def screenshot(self, path):
         self.run("import", "-window", "root", path, env=self.host_env)
@@ -324,22 +416,34 @@ class WaylandSession(Session):
         os.rmdir(folder)
 
 
-def find_picture(shot, picture, rows=(60, 130, 200, 270, 340), step=31, tolerance=24):
-    """Where the top-left pixel of `picture` lies in `shot` (both PIL RGB images), found by
-    a grid of its pixels away from the title and the controls; None if it is not shown."""
-    samples = [(x, y) for y in rows for x in range(0, 466, step)]
-    wanted = [picture.getpixel(place) for place in samples]
+# A grid of the picture's pixels away from the title and the controls, and how far a shown
+# pixel may stray from the picture's (JPEG decoders and scaling differ a little).
+PICTURE_SAMPLES = [(x, y) for y in (60, 130, 200, 270, 340) for x in range(0, 466, 31)]
+TOLERANCE = 24
+
+
+def near(a, b):
+    return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
+
+
+def shows_picture_at(shot, picture, place):
+    """Whether `shot` shows `picture` (both PIL RGB images) with its top-left pixel at
+    `place`."""
+    left, top = place
+    return all(near(shot.getpixel((left + x, top + y)), picture.getpixel((x, y)))
+               for x, y in PICTURE_SAMPLES)
+
+
+def find_picture(shot, picture):
+    """Where the top-left pixel of `picture` lies in `shot`; None if it is not shown."""
     pixels = shot.load()
     width, height = shot.size
-
-    def near(a, b):
-        return all(abs(p - q) <= tolerance for p, q in zip(a, b))
-
-    first_x, first_y = samples[0]
-    for top in range(0, height - rows[-1]):
-        for left in range(0, width - samples[-1][0]):
-            if near(pixels[left + first_x, top + first_y], wanted[0]) and all(
-                    near(pixels[left + x, top + y], colour)
-                    for (x, y), colour in zip(samples, wanted)):
+    first_x, first_y = PICTURE_SAMPLES[0]
+    first = picture.getpixel(PICTURE_SAMPLES[0])
+    last_x, last_y = PICTURE_SAMPLES[-1]
+    for top in range(0, height - last_y):
+        for left in range(0, width - last_x):
+            if near(pixels[left + first_x, top + first_y], first) and shows_picture_at(
+                    shot, picture, (left, top)):
                 return left, top
     return None

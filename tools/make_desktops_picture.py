@@ -9,7 +9,6 @@ usage: make_desktops_picture.py KESTROVEL_BINARY [OUTPUT]
 import os
 import re
 import sys
-import tempfile
 import time
 
 from PIL import Image, ImageDraw
@@ -21,13 +20,6 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 PICTURE = os.path.join(ROOT, "assets", "background.jpg")
 CLIENT = (466, 478)
 MARGIN = 12  # around the frame, so that its edges and shadow show
-
-
-def shot_of(desktop):
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "screen.png")
-        desktop.screenshot(path)
-        return Image.open(path).convert("RGB")
 
 
 def framed(shot, origin, extents):
@@ -44,16 +36,10 @@ def under_x(binary, manager):
             window = desktop.wait_for_window("Kestrovel")[0]
             time.sleep(1.0)  # the manager draws the frame, the program its first paint
             origin = desktop.window_origin(window)
-            return framed(shot_of(desktop), origin, frame_extents(desktop, window))
+            return framed(desktop.screen_image(), origin, desktop.frame_extents(window))
         finally:
             program.kill()
             program.wait()
-
-
-def frame_extents(desktop, window):
-    extents = desktop.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").stdout
-    numbers = [int(n) for n in re.findall(r"\d+", extents.split("=")[-1])]
-    return numbers if len(numbers) == 4 else (0,) * 4
 
 
 def under_gnome_wayland(binary):
@@ -62,9 +48,9 @@ def under_gnome_wayland(binary):
         program = desktop.start(binary)
         try:
             window = desktop.wait_for_window("Kestrovel")[0]
-            origin = wait_until(lambda: find_picture(shot_of(desktop), picture), 15.0, 0.2)
+            origin = wait_until(lambda: find_picture(desktop.screen_image(), picture), 15.0, 0.2)
             time.sleep(1.0)
-            return framed(shot_of(desktop), origin, frame_extents(desktop, window))
+            return framed(desktop.screen_image(), origin, desktop.frame_extents(window))
         finally:
             program.kill()
             program.wait()
@@ -75,10 +61,10 @@ def under_wayland(binary):
     with WaylandSession() as desktop:
         program = desktop.start(binary)
         try:
-            origin = wait_until(lambda: find_picture(shot_of(desktop), picture), 15.0, 0.2)
+            origin = wait_until(lambda: find_picture(desktop.screen_image(), picture), 15.0, 0.2)
             time.sleep(1.0)
             # Qt's own title bar: about 30 px above the client area, a thin border around it.
-            return framed(shot_of(desktop), origin, (4, 4, 30, 4))
+            return framed(desktop.screen_image(), origin, (4, 4, 30, 4))
         finally:
             program.kill()
             program.wait()

@@ -7,6 +7,7 @@ from gi.repository import GLib
 import accessible
 from accessible import do_action
 from desktop_sessions import XSession
+from program_window import TEN_FACES_OF_A_D100
 from session_test import SessionTest
 
 CAPTIONS = (["Number of Dice Rolls", "Die Type", "Roll", "Quit", "Result", "Kestrovel"]
@@ -63,7 +64,7 @@ class AccessibilityTest(SessionTest):
         registry.deregisterEventListener(on_text_changed, "object:text-changed")
 
         line = accessible.text_of(self.controls["Result"])
-        self.assertRegex(line, r"^\d{1,3}( : \d{1,3}){9}$")
+        self.assertRegex(line, TEN_FACES_OF_A_D100)
         self.assertEqual(announced, [line])
         states = self.controls["d100"].getState()
         self.assertTrue(states.contains(accessible.pyatspi.STATE_CHECKED))

@@ -1,10 +1,8 @@
-"""The real program launched plainly, as a user launches it from a menu, under three X window
-managers and under a Wayland compositor. Nothing activates or focuses its window from
-outside: keys go wherever the desktop has put the focus."""
+"""The real program launched plainly, as a user launches it from a menu, under five X window
+managers, GNOME's compositor on Wayland and weston. Nothing activates or focuses its window
+from outside: keys go wherever the desktop has put the focus."""
 
-import os
 import re
-import tempfile
 import time
 import unittest
 
@@ -13,21 +11,10 @@ from PIL import Image
 import accessible
 from desktop_sessions import (MutterWaylandSession, WaylandSession, XSession, find_picture,
                               wait_until)
+from program_window import (PICTURE, TEN_FACES_OF_A_D100, display_text, roll_ten_d100,
+                            wait_until_shown)
 from session_test import SessionTest
 
-PICTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "background.jpg")
-LINE = r"^\d{1,3}( : \d{1,3}){9}$"
-
-
-def assertNormalWindow(test, desktop, window, skips_taskbar):
-    """A normal window (which window switchers list), off the taskbar as asked, whose frame
-    offers no minimise or maximise."""
-    test.assertIn("_NET_WM_WINDOW_TYPE_NORMAL",
-                  desktop.window_property(window, "_NET_WM_WINDOW_TYPE"))
-    test.assertEqual("_NET_WM_STATE_SKIP_TASKBAR" in
-                     desktop.window_property(window, "_NET_WM_STATE"), skips_taskbar)
-    test.assertEqual(desktop.motif_functions(window) & (0x08 | 0x10), 0,
-                     "no minimise or maximise")
 
 
 class LaunchUnderX:
@@ -46,10 +33,6 @@ class LaunchUnderX:
     def assertFocusedWithinASecond(self):
         wait_until(lambda: self.desktop.focused_window() == self.window, timeout=1.0)
 
-    def press_space(self):
-        # A key as the user types it: to whatever has the focus.
-        self.desktop.run("xdotool", "key", "space")
-
     def window_state(self):
         state = self.desktop.run("xprop", "-id", str(self.window), "WM_STATE").stdout
         mapped = "IsViewable" in self.desktop.run("xwininfo", "-id", str(self.window)).stdout
@@ -57,8 +40,13 @@ class LaunchUnderX:
 
     def test_has_the_focus_at_once_and_space_quits(self):
         self.assertFocusedWithinASecond()
-        self.press_space()
+        self.desktop.keys("space")
         self.assertEndsWith(0)
+
+    def test_roll_by_clicks_writes_a_valid_line(self):
+        origin = wait_until_shown(self.desktop, self.window)
+        roll_ten_d100(self.desktop, origin)
+        self.assertRegex(display_text(self.desktop, origin), TEN_FACES_OF_A_D100)
 
     def test_a_minimise_request_leaves_it_shown_and_usable(self):
         self.assertFocusedWithinASecond()
@@ -67,7 +55,7 @@ class LaunchUnderX:
         time.sleep(0.5)
         wait_until(lambda: self.window_state() == ("Normal", True), timeout=5.0)
         self.assertFocusedWithinASecond()
-        self.press_space()
+        self.desktop.keys("space")
         self.assertEndsWith(0)
 
     def test_closing_it_through_the_manager_ends_it_normally(self):
@@ -77,19 +65,18 @@ class LaunchUnderX:
 
 class ReachableUnderX(LaunchUnderX):
     """On a desktop whose window switcher is the way back to a covered window: a normal
-    window, off the taskbar only where there is one (SKIPS_TASKBAR)."""
+    window, off the taskbar only where there is one (SKIPS_TASKBAR), whose frame offers no
+    minimise or maximise."""
 
     SKIPS_TASKBAR = None
 
     def test_a_normal_window_off_the_taskbar_only_where_there_is_one(self):
-        assertNormalWindow(self, self.desktop, self.window, skips_taskbar=self.SKIPS_TASKBAR)
-
-    def switch_windows(self):
-        """The desktop's window switcher, as a user's Alt+Tab runs it: Alt held while Tab is
-        pressed, and let go once the switcher has taken the keyboard."""
-        self.desktop.run("xdotool", "keydown", "alt", "key", "Tab")
-        time.sleep(0.3)
-        self.desktop.run("xdotool", "keyup", "alt")
+        property = self.desktop.window_property
+        self.assertIn("_NET_WM_WINDOW_TYPE_NORMAL", property(self.window, "_NET_WM_WINDOW_TYPE"))
+        self.assertEqual("_NET_WM_STATE_SKIP_TASKBAR" in property(self.window, "_NET_WM_STATE"),
+                         self.SKIPS_TASKBAR)
+        self.assertEqual(self.desktop.motif_functions(self.window) & (0x08 | 0x10), 0,
+                         "no minimise or maximise")
 
     def test_a_covered_window_comes_back_through_the_window_switcher(self):
         self.assertFocusedWithinASecond()
@@ -98,9 +85,9 @@ class ReachableUnderX(LaunchUnderX):
         self.addCleanup(cover.kill)
         self.desktop.wait_for_window("xmessage")
         wait_until(lambda: self.desktop.focused_window() not in (None, self.window))
-        self.switch_windows()
+        self.desktop.switch_windows()
         wait_until(lambda: self.desktop.focused_window() == self.window, timeout=5.0)
-        self.press_space()
+        self.desktop.keys("space")
         self.assertEndsWith(0)
 
 
@@ -125,38 +112,42 @@ class KWinLaunchTest(ReachableUnderX, SessionTest):
     MANAGER = "kwin"
     SKIPS_TASKBAR = True
 
-    def switch_windows(self):
-        # Alt+Tab as KWin's shortcut service runs it: in this headless session it does not
-        # see xdotool's key, so the shortcut is invoked over D-Bus, as a shortcut key does.
-        self.desktop.run("dbus-send", "--session", "--print-reply",
-                         "--dest=org.kde.kglobalaccel", "/component/kwin",
-                         "org.kde.kglobalaccel.Component.invokeShortcut",
-                         "string:Walk Through Windows")
 
-
-class GnomeWaylandLaunchTest(SessionTest):
+class GnomeWaylandLaunchTest(ReachableUnderX, SessionTest):
     """GNOME's default session: mutter on Wayland, with XWayland. The program runs through
-    XWayland, where mutter draws the frame the window asks for (title and close only), and
-    it is a normal window there, so the overview and Alt+Tab list it."""
+    XWayland, where mutter draws the frame the window asks for, and it is a normal window
+    there, so the overview and Alt+Tab list it. The window is found among XWayland's X
+    clients: not a native Wayland window."""
+
+    SKIPS_TASKBAR = False
 
     @classmethod
     def make_session(cls):
         return MutterWaylandSession()
 
-    def setUp(self):
-        self.launch()
-        # Found among XWayland's X clients: not a native Wayland window.
-        self.window = self.desktop.wait_for_window("Kestrovel")[0]
+    def title_bar_buttons(self, window):
+        """How many buttons the title bar shows at its right end: runs of columns with a
+        dark glyph pixel, in the frame's last 100 pixels (right of a short title), across
+        the middle third of its height (clear of the rounded corners)."""
+        x, y = self.desktop.to_screen(*self.desktop.window_origin(window))
+        width = self.desktop.window_size(window)[0]
+        top = self.desktop.frame_extents(window)[2]
+        strip = self.desktop.screen_image().crop(
+            (x + width - 100, y - top * 2 // 3, x + width, y - top // 3))
+        dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
+                for column in range(100)]
+        return sum(1 for column in range(100) if dark[column] and not (column and dark[column - 1]))
 
-    def test_a_normal_window_with_a_close_button_only_that_has_the_focus(self):
-        assertNormalWindow(self, self.desktop, self.window, skips_taskbar=False)
-        wait_until(lambda: self.desktop.focused_window() == self.window, timeout=2.0)
-        self.desktop.run("xdotool", "key", "space", env=self.desktop.host_env)
-        self.assertEndsWith(0)
-
-    def test_closing_it_ends_it_normally(self):
-        self.desktop.run("wmctrl", "-i", "-c", hex(self.window))
-        self.assertEndsWith(0)
+    def test_the_title_bar_offers_a_close_button_only(self):
+        # The session's layout offers minimise and maximise: a window that allows them
+        # shows all three.
+        wait_until_shown(self.desktop, self.window)
+        self.assertEqual(self.title_bar_buttons(self.window), 1)
+        reference = self.desktop.spawn(["xmessage", "-geometry", "300x100+0+0", "reference"])
+        self.addCleanup(reference.kill)
+        other = self.desktop.wait_for_window("xmessage")[0]
+        time.sleep(1.0)
+        self.assertEqual(self.title_bar_buttons(other), 3)
 
 
 class WaylandLaunchTest(SessionTest):
@@ -182,10 +173,7 @@ class WaylandLaunchTest(SessionTest):
     def wait_for_window(self):
         """The client area's top-left corner on the screen, once the window shows."""
         def shown():
-            with tempfile.TemporaryDirectory() as folder:
-                path = os.path.join(folder, "screen.png")
-                self.desktop.screenshot(path)
-                return find_picture(Image.open(path).convert("RGB"), self.picture)
+            return find_picture(self.desktop.screen_image(), self.picture)
 
         return wait_until(shown, timeout=15.0, interval=0.2)
 
@@ -203,7 +191,7 @@ class WaylandLaunchTest(SessionTest):
         accessible.do_action(controls["d100"], "Toggle")
         accessible.do_action(controls["Roll"], "Press")
         line = wait_until(lambda: accessible.text_of(controls["Result"]))
-        self.assertRegex(line, LINE)
+        self.assertRegex(line, TEN_FACES_OF_A_D100)
 
     def test_closing_it_from_the_title_bar_ends_it_normally(self):
         self.click(self.CLOSE_BUTTON)

@@ -9,20 +9,13 @@ import tempfile
 import unittest
 
 from desktop_sessions import XSession, wait_until
+from program_window import (BUTTONS, TEN_FACES_OF_A_D100, TITLE, click, display_text,
+                            roll_ten_d100)
 from session_test import SessionTest
 
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
 PICTURE = os.path.join(SOURCE, "assets", "background.jpg")
 DESKTOP_ENTRY = os.path.join(SOURCE, "packaging", "org.kestrovel.Kestrovel.desktop")
-
-# Places in the client area, in pixels, from the window's description: an option's
-# selector sits at the left of its box, vertically centred.
-SELECTORS = {"opt10": (8 + 168 + 7, 360 + 48 + 8), "optd100": (232 + 168 + 7, 360 + 48 + 10),
-             "opt3": (8 + 88 + 7, 360 + 24 + 8), "optD6": (232 + 96 + 7, 360 + 24 + 8)}
-BUTTONS = {"cmdRoll": (8 + 40, 440 + 12), "cmdQuit": (376 + 40, 440 + 12),
-           "txtDisp": (112 + 120, 440 + 9)}
-TITLE = (16, 16, 16 + 433, 16 + 33)
-
 
 class RealProgramTest(SessionTest):
     @classmethod
@@ -36,20 +29,7 @@ class RealProgramTest(SessionTest):
         self.origin = self.desktop.window_origin(self.window)
 
     def click(self, place):
-        x, y = place
-        self.desktop.run("xdotool", "mousemove", "--sync", str(self.origin[0] + x),
-                   str(self.origin[1] + y), "click", "1")
-
-    def keys(self, *keys):
-        self.desktop.run("xdotool", "key", "--window", str(self.window), *keys)
-
-    def display_text(self):
-        """What the display box holds, read back the way a user copies it."""
-        self.desktop.set_clipboard("nothing copied")
-        self.click(BUTTONS["txtDisp"])
-        self.keys("ctrl+a", "ctrl+c")
-        return wait_until(lambda: (lambda t: t if t != "nothing copied" else None)(
-            self.desktop.clipboard()))
+        click(self.desktop, self.origin, place)
 
     def property(self, name):
         return self.desktop.window_property(self.window, name)
@@ -112,18 +92,16 @@ class RealProgramTest(SessionTest):
         self.assertGreater(white(shot), white(picture) + 100)
 
     def test_roll_shows_ten_faces_of_a_d100(self):
-        self.click(SELECTORS["opt10"])
-        self.click(SELECTORS["optd100"])
-        self.click(BUTTONS["cmdRoll"])
-        line = self.display_text()
-        self.assertRegex(line, r"^\d{1,3}( : \d{1,3}){9}$")
+        roll_ten_d100(self.desktop, self.origin)
+        line = display_text(self.desktop, self.origin)
+        self.assertRegex(line, TEN_FACES_OF_A_D100)
         self.assertTrue(all(1 <= int(face) <= 100 for face in line.split(" : ")), line)
 
     def test_roll_with_nothing_selected_leaves_the_box_empty(self):
         self.click(BUTTONS["cmdRoll"])
         self.click(BUTTONS["txtDisp"])
         self.desktop.run("xdotool", "type", "--window", str(self.window), "x")
-        self.assertEqual(self.display_text(), "x")
+        self.assertEqual(display_text(self.desktop, self.origin), "x")
 
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@ the foreground window hold. Launched plainly; nothing activates the window from 
 
 import os
 import re
-import tempfile
 import unittest
 
 from PIL import Image
@@ -43,10 +42,7 @@ class WineTest(SessionTest):
         picture = Image.open(PICTURE).convert("RGB")
 
         def shown():
-            with tempfile.TemporaryDirectory() as folder:
-                path = os.path.join(folder, "screen.png")
-                self.desktop.screenshot(path)
-                return find_picture(Image.open(path).convert("RGB"), picture)
+            return find_picture(self.desktop.screen_image(), picture)
 
         return wait_until(shown, timeout=30, interval=0.5)
 

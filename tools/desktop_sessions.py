@@ -8,7 +8,8 @@ type or click there, while the X11 backend takes its keyboard and pointer from t
 the tests drive. The program in it is a native Wayland client (no DISPLAY).
 
 The environment handed to the program is a plain desktop: no desktop-specific Qt theme and
-no Qt scale variables, so the window is laid out at 96 dpi exactly as described. A tool that
+no Qt scale variables, so the window is laid out at 96 dpi exactly as described, and a home
+folder of the session's own, so that nothing the desktop keeps lands in the user's. A tool that
 is missing makes the session raise MissingTool, which the test runner reports as a skip.
 """
 
@@ -19,10 +20,12 @@ import subprocess
 import tempfile
 import time
 
-QT_VARIABLES = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORM",
-                "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "XDG_CURRENT_DESKTOP",
-                "XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS")
+# What a session sets afresh rather than inherit from the machine's own session.
+NOT_INHERITED = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                 "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORM",
+                 "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "XDG_CURRENT_DESKTOP",
+                 "XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                 "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME")
 
 
 class Manager:
@@ -74,13 +77,23 @@ class Session:
 
     def __init__(self):
         self.processes = []
-        self.env = {k: v for k, v in os.environ.items() if k not in QT_VARIABLES}
+        self.env = {k: v for k, v in os.environ.items() if k not in NOT_INHERITED}
         self.runtime_dir = None
+        self.home = None
 
     def __enter__(self):
         require("dbus-daemon")
         self.runtime_dir = tempfile.mkdtemp(prefix="kestrovel-xdg-")
-        self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        # A home of its own: what the desktop's programs keep (settings, shortcuts, caches)
+        # goes there and goes with the session. Its folders are named too, since some (Mesa's
+        # shader cache) look up the user's home instead of HOME.
+        self.home = os.path.join(self.runtime_dir, "home")
+        os.mkdir(self.home)
+        self.env.update(XDG_RUNTIME_DIR=self.runtime_dir, HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                        XDG_STATE_HOME=os.path.join(self.home, ".local", "state"),
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
@@ -264,9 +277,9 @@ class WineSession(XSession):
         require("wine", "wineserver")
         super().__enter__()
         self.prefix = tempfile.mkdtemp(prefix="kestrovel-wine-")
-        # No Mono or Gecko installers, and none of Wine's own chatter.
+        # No Mono or Gecko installers, no menu entries, and none of Wine's own chatter.
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         self.run("wineboot", "--init", check=False)
         self.run("wineserver", "--wait", check=False)
         return self
@@ -339,13 +352,12 @@ class MutterWaylandSession(XSession):
     def offer_every_title_bar_button(self):
         """GNOME's own layout shows a close button only, on every window; this session's
         shows minimise and maximise too, wherever a window allows them."""
-        settings = os.path.join(self.runtime_dir, "config", "glib-2.0", "settings")
+        settings = os.path.join(self.home, ".config", "glib-2.0", "settings")
         os.makedirs(settings)
         with open(os.path.join(settings, "keyfile"), "w") as keyfile:
             keyfile.write("[org/gnome/desktop/wm/preferences]\n"
                           "button-layout=':minimize,maximize,close'\n")
-        self.env.update(GSETTINGS_BACKEND="keyfile",
-                        XDG_CONFIG_HOME=os.path.join(self.runtime_dir, "config"))
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
 
     @property
     def input_env(self):

@@ -8,6 +8,6 @@ require_tools wine
 prefix=$1
 shift
 mkdir -p "$prefix"
-# No Mono or Gecko installers, and none of Wine's own chatter.
+# No Mono or Gecko installers, no menu entries, and none of Wine's own chatter.
 exec env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX="$prefix" WINEDEBUG=-all \
-    WINEDLLOVERRIDES="mscoree,mshtml=" wine "$@"
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wine "$@"

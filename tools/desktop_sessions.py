@@ -166,6 +166,7 @@ class XSession(Session):
     def __init__(self, manager="openbox", width=1024, height=768):
         super().__init__()
         self.manager = MANAGERS[manager]
+        self.switcher_call = self.manager.switcher_call
         self.size = (width, height)
 
     def __enter__(self):
@@ -233,6 +234,16 @@ class XSession(Session):
         numbers = [int(n) for n in re.findall(r"\d+", extents.split("=")[-1])]
         return numbers if len(numbers) == 4 else [0] * 4
 
+    def wait_for_picture(self, window, picture, timeout=10.0):
+        """The window's client-area origin on its X display, once the screen shows `picture`
+        (a PIL RGB image) there at full size, after any animation of a new window."""
+        def shown():
+            origin = self.window_origin(window)
+            return origin if shows_picture_at(self.screen_image(), picture,
+                                              self.to_screen(*origin)) else None
+
+        return wait_until(shown, timeout, interval=0.2)
+
     @property
     def input_env(self):
         """The environment of the X display where the user's keys and clicks arrive."""
@@ -253,8 +264,8 @@ class XSession(Session):
     def switch_windows(self):
         """The desktop's window switcher, as a user runs it: Alt held while Tab is pressed,
         and let go once the switcher has taken the keyboard."""
-        if self.manager.switcher_call:
-            self.run("dbus-send", "--session", "--print-reply", *self.manager.switcher_call)
+        if self.switcher_call:
+            self.run("dbus-send", "--session", "--print-reply", *self.switcher_call)
             return
         self.run("xdotool", "keydown", "alt", "key", "Tab", env=self.input_env)
         time.sleep(0.3)
@@ -290,53 +301,43 @@ class WineSession(XSession):
         return super().__exit__(*exc)
 
 
-class MutterWaylandSession(XSession):
-    """GNOME's compositor on Wayland, as GNOME's default session runs it, nested in a window
-    of its own Xvfb (under openbox there, so that the nested window has the keyboard), with
-    its XWayland. Programs get the session's variables: WAYLAND_DISPLAY, DISPLAY naming the
-    XWayland display, XDG_SESSION_TYPE=wayland and XDG_CURRENT_DESKTOP=GNOME, and the X
-    queries (windows, focus) look at that XWayland display; `host_env` is the Xvfb's, where
-    keys are typed and the screen is taken."""
+class NestedWaylandSession(XSession):
+    """A desktop's own compositor on Wayland, as the desktop's Wayland session runs it,
+    nested in a window of its own Xvfb (under openbox there, with no keys of its own, so
+    that the nested window has the keyboard), with its XWayland. Programs get the session's
+    variables: WAYLAND_DISPLAY, DISPLAY naming the XWayland display, XDG_SESSION_TYPE=wayland
+    and XDG_CURRENT_DESKTOP; the X queries (windows, focus) look at that XWayland display,
+    while keys and clicks go to the Xvfb (`host_env`), as does the screenshot."""
 
-    SOCKET = "kestrovel-mutter"
+    SOCKET = "kestrovel-wayland"
+    PROGRAM = None  # the compositor's program
+    COMPOSITOR = None  # a Manager: the desktop's name and its window switcher
     HOST_MANAGER = Manager(["openbox", "--sm-disable", "--config-file",
                             os.path.join(os.path.dirname(__file__), "openbox_without_keys.xml")])
 
     def __init__(self):
         super().__init__("openbox", 1280, 1024)
         self.manager = self.HOST_MANAGER
+        self.switcher_call = self.COMPOSITOR.switcher_call
         self.host_env = None
         self.output_origin = None
 
     def __enter__(self):
-        require("mutter", "Xwayland")
+        require(self.PROGRAM, "Xwayland")
         super().__enter__()
         try:
-            self.offer_every_title_bar_button()
-            log_path = os.path.join(self.runtime_dir, "mutter.log")
+            self.prepare()
+            log_path = os.path.join(self.runtime_dir, "compositor.log")
             with open(log_path, "w") as log:
-                compositor = subprocess.Popen(
-                    ["mutter", "--nested", "--wayland", "--wayland-display=" + self.SOCKET],
-                    env=self.env, stdout=log, stderr=subprocess.STDOUT)
+                compositor = subprocess.Popen(self.compositor_command(), env=self.env,
+                                              stdout=log, stderr=subprocess.STDOUT)
                 self.processes.append(compositor)
-
-            def xwayland_display():
-                with open(log_path) as log:
-                    for line in log:
-                        if "Using public X11 display" in line:
-                            return line.split("display ")[1].split(",")[0]
-                return None
-
-            display = wait_until(xwayland_display, timeout=20)
+            xwayland = wait_until(lambda: self.xwayland_env(log_path), timeout=20)
             wait_until(lambda: os.path.exists(os.path.join(self.runtime_dir, self.SOCKET)))
             self.host_env = dict(self.env)
-            # XWayland lets in the clients that present mutter's key for it.
-            key, = wait_until(lambda: [name for name in os.listdir(self.runtime_dir)
-                                       if name.startswith(".mutter-Xwaylandauth.")])
-            self.env.update(WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland",
-                            XDG_CURRENT_DESKTOP="GNOME", DISPLAY=display,
-                            XAUTHORITY=os.path.join(self.runtime_dir, key))
-            # mutter's output: its window on the Xvfb.
+            self.env.update(xwayland, WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland",
+                            XDG_CURRENT_DESKTOP=self.COMPOSITOR.desktop)
+            # The compositor's output: its window on the Xvfb.
             output = wait_until(lambda: self.run(
                 "xdotool", "search", "--onlyvisible", "--pid", str(compositor.pid),
                 env=self.host_env, check=False).stdout.split())[0]
@@ -349,15 +350,15 @@ class MutterWaylandSession(XSession):
             raise
         return self
 
-    def offer_every_title_bar_button(self):
-        """GNOME's own layout shows a close button only, on every window; this session's
-        shows minimise and maximise too, wherever a window allows them."""
-        settings = os.path.join(self.home, ".config", "glib-2.0", "settings")
-        os.makedirs(settings)
-        with open(os.path.join(settings, "keyfile"), "w") as keyfile:
-            keyfile.write("[org/gnome/desktop/wm/preferences]\n"
-                          "button-layout=':minimize,maximize,close'\n")
-        self.env["GSETTINGS_BACKEND"] = "keyfile"
+    def prepare(self):
+        """What the compositor needs in place before it starts."""
+
+    def compositor_command(self):
+        raise NotImplementedError
+
+    def xwayland_env(self, log_path):
+        """The variables that reach XWayland, read from the compositor's log once there."""
+        raise NotImplementedError
 
     @property
     def input_env(self):
@@ -368,6 +369,65 @@ class MutterWaylandSession(XSession):
 
     def screenshot(self, path):
         self.run("import", "-window", "root", path, env=self.host_env)
+
+
+class MutterWaylandSession(NestedWaylandSession):
+    """GNOME's compositor, mutter, on Wayland."""
+
+    PROGRAM = "mutter"
+    COMPOSITOR = MANAGERS["mutter"]
+
+    def prepare(self):
+        """GNOME's own layout shows a close button only, on every window; this session's
+        shows minimise and maximise too, wherever a window allows them."""
+        settings = os.path.join(self.home, ".config", "glib-2.0", "settings")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "keyfile"), "w") as keyfile:
+            keyfile.write("[org/gnome/desktop/wm/preferences]\n"
+                          "button-layout=':minimize,maximize,close'\n")
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+
+    def compositor_command(self):
+        return ["mutter", "--nested", "--wayland", "--wayland-display=" + self.SOCKET]
+
+    def xwayland_env(self, log_path):
+        with open(log_path) as log:
+            display = next((line.split("display ")[1].split(",")[0] for line in log
+                            if "Using public X11 display" in line), None)
+        # XWayland lets in the clients that present mutter's key for it.
+        key = [name for name in os.listdir(self.runtime_dir)
+               if name.startswith(".mutter-Xwaylandauth.")]
+        if not display or not key:
+            return None
+        return {"DISPLAY": display, "XAUTHORITY": os.path.join(self.runtime_dir, key[0])}
+
+
+class KWinWaylandSession(NestedWaylandSession):
+    """KDE's compositor, KWin, on Wayland. Debian's kwin_wayland carries a file capability
+    that a process without it may not execute, so the session runs a plain copy of it."""
+
+    PROGRAM = "kwin_wayland"
+    COMPOSITOR = MANAGERS["kwin"]
+
+    def __init__(self):
+        super().__init__()
+        self.binary = None
+
+    def prepare(self):
+        self.binary = os.path.join(self.runtime_dir, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), self.binary)
+
+    def compositor_command(self):
+        # KWin starts `env` once XWayland runs: its output says what a program gets.
+        return [self.binary, "--x11-display", self.env["DISPLAY"], "--socket", self.SOCKET,
+                "--width", "1024", "--height", "768", "--xwayland", "env"]
+
+    def xwayland_env(self, log_path):
+        with open(log_path, errors="replace") as log:
+            told = dict(line.rstrip("\n").split("=", 1) for line in log
+                        if line.startswith(("DISPLAY=", "XAUTHORITY=")))
+        # Its XWayland asks for no key: an empty XAUTHORITY is left out.
+        return {name: value for name, value in told.items() if value} or None
 
 
 class WaylandSession(Session):

@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
 """Draws docs/desktops.png: the window as launched plainly under openbox, metacity, xfwm4,
-mutter (GNOME on X11) and KWin (KDE on X11), under mutter on Wayland (through XWayland) and
-under weston (native Wayland), side by side, each with the frame its desktop gives it.
+mutter (GNOME on X11) and KWin (KDE on X11), under mutter and KWin on Wayland (through
+XWayland) and under weston (native Wayland), side by side, each with the frame its desktop
+gives it.
 
 usage: make_desktops_picture.py KESTROVEL_BINARY [OUTPUT]
 """
 
 import os
-import re
 import sys
 import time
 
 from PIL import Image, ImageDraw
 
-from desktop_sessions import (MutterWaylandSession, WaylandSession, XSession, find_picture,
-                              wait_until)
+from desktop_sessions import (KWinWaylandSession, MutterWaylandSession, WaylandSession,
+                              XSession, find_picture, wait_until)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 PICTURE = os.path.join(ROOT, "assets", "background.jpg")
@@ -29,28 +29,17 @@ def framed(shot, origin, extents):
                       x + CLIENT[0] + right + MARGIN, y + CLIENT[1] + bottom + MARGIN))
 
 
-def under_x(binary, manager):
-    with XSession(manager) as desktop:
+def under(desktop, binary):
+    """The window in its frame, as `desktop` (an X session, or a nested Wayland one
+    through XWayland) shows it."""
+    with desktop:
         program = desktop.start(binary)
         try:
             window = desktop.wait_for_window("Kestrovel")[0]
+            origin = desktop.wait_for_picture(window, Image.open(PICTURE).convert("RGB"))
             time.sleep(1.0)  # the manager draws the frame, the program its first paint
-            origin = desktop.window_origin(window)
-            return framed(desktop.screen_image(), origin, desktop.frame_extents(window))
-        finally:
-            program.kill()
-            program.wait()
-
-
-def under_gnome_wayland(binary):
-    picture = Image.open(PICTURE).convert("RGB")
-    with MutterWaylandSession() as desktop:
-        program = desktop.start(binary)
-        try:
-            window = desktop.wait_for_window("Kestrovel")[0]
-            origin = wait_until(lambda: find_picture(desktop.screen_image(), picture), 15.0, 0.2)
-            time.sleep(1.0)
-            return framed(desktop.screen_image(), origin, desktop.frame_extents(window))
+            return framed(desktop.screen_image(), desktop.to_screen(*origin),
+                          desktop.frame_extents(window))
         finally:
             program.kill()
             program.wait()
@@ -71,10 +60,13 @@ def under_wayland(binary):
 
 
 def main(binary, output):
-    panels = [("openbox", under_x(binary, "openbox")), ("metacity", under_x(binary, "metacity")),
-              ("xfwm4", under_x(binary, "xfwm4")), ("mutter (GNOME, X11)", under_x(binary, "mutter")),
-              ("KWin (KDE, X11)", under_x(binary, "kwin")),
-              ("mutter (GNOME, Wayland)", under_gnome_wayland(binary)),
+    panels = [("openbox", under(XSession("openbox"), binary)),
+              ("metacity", under(XSession("metacity"), binary)),
+              ("xfwm4", under(XSession("xfwm4"), binary)),
+              ("mutter (GNOME, X11)", under(XSession("mutter"), binary)),
+              ("KWin (KDE, X11)", under(XSession("kwin"), binary)),
+              ("mutter (GNOME, Wayland)", under(MutterWaylandSession(), binary)),
+              ("KWin (KDE, Wayland)", under(KWinWaylandSession(), binary)),
               ("weston (Wayland)", under_wayland(binary))]
     caption = 24
     width = sum(image.width for _, image in panels)

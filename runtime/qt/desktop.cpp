@@ -31,8 +31,8 @@ ToolWindowKind toolWindowKind(Desktop desktop) {
     return {.utilityType = true, .skipTaskbar = true};
 }
 
-void preferXWaylandOnGnome() {
-    if (currentDesktop() == Desktop::gnome && qgetenv("XDG_SESSION_TYPE") == "wayland" &&
+void preferXWayland() {
+    if (currentDesktop() != Desktop::other && qgetenv("XDG_SESSION_TYPE") == "wayland" &&
         !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION")) {
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -21,10 +21,11 @@ struct ToolWindowKind {
 };
 ToolWindowKind toolWindowKind(Desktop desktop);
 
-// On GNOME's Wayland session, Qt 6.4 draws its own title bar with minimise and maximise
-// whatever the window asks; through XWayland mutter draws the frame the window asks for,
-// title and close button only. Chooses that, unless QT_QPA_PLATFORM or QT_WAYLAND_DECORATION
-// chooses otherwise. Before Qt starts.
-void preferXWaylandOnGnome();
+// On GNOME's and KDE's Wayland sessions the program runs through XWayland, where the window
+// manager draws the frame from the window's hints and keeps it off KDE's taskbar. Natively,
+// Qt 6.4 draws its own title bar on GNOME, with minimise and maximise whatever the window
+// asks, and KWin lists every Wayland window in its taskbar and minimises it for real.
+// QT_QPA_PLATFORM or QT_WAYLAND_DECORATION still chooses otherwise. Before Qt starts.
+void preferXWayland();
 
 } // namespace kestrovel::runtime::qt

@@ -25,7 +25,7 @@ int run(const ProgramDescription& program) {
     // What Qt reads from the Linux desktop's environment as it starts.
     qt::preventSessionBusAutolaunch();
     qt::stayReachableByScreenReaders();
-    qt::preferXWaylandOnGnome();
+    qt::preferXWayland();
 #endif
 
     // The program has no command line: Qt sees only the program's name.

@@ -3,7 +3,7 @@ in the client area, and what a ten-roll line of a d100 looks like."""
 
 import os
 
-from desktop_sessions import shows_picture_at, wait_until
+from desktop_sessions import wait_until
 
 PICTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "background.jpg")
 
@@ -38,16 +38,9 @@ def display_text(desktop, origin):
         desktop.clipboard()))
 
 
+
 def wait_until_shown(desktop, window):
-    """The window's client-area origin, once the screen shows its picture there at full
-    size (after the desktop's animation of a new window, if it has one)."""
+    """The window's client-area origin, once the screen shows its picture there."""
     from PIL import Image
 
-    picture = Image.open(PICTURE).convert("RGB")
-
-    def shown():
-        origin = desktop.window_origin(window)
-        return origin if shows_picture_at(desktop.screen_image(), picture,
-                                          desktop.to_screen(*origin)) else None
-
-    return wait_until(shown, interval=0.2)
+    return desktop.wait_for_picture(window, Image.open(PICTURE).convert("RGB"))

@@ -13,7 +13,8 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev fonts-urw-base35 
 test_packages=(libgtest-dev python3 python3-pil clang-format valgrind dpkg-dev lintian
     desktop-file-utils appstream dbus dbus-x11 python3-pyatspi at-spi2-core git
     orca speech-dispatcher speech-dispatcher-espeak-ng
-    xvfb xauth openbox metacity xfwm4 mutter xwayland kwin-x11 kwin-wayland weston qt6-wayland
+    xvfb xauth openbox metacity xfwm4 mutter gnome-shell xwayland kwin-x11 kwin-wayland weston
+    qt6-wayland
     xdotool xclip wmctrl x11-utils
     imagemagick)
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev xz-utils)

@@ -402,6 +402,63 @@ class MutterWaylandSession(NestedWaylandSession):
         return {"DISPLAY": display, "XAUTHORITY": os.path.join(self.runtime_dir, key[0])}
 
 
+class GnomeShellSession(MutterWaylandSession):
+    """GNOME Shell itself on Wayland, nested as mutter is. It asks the system bus for the
+    machine's services (accounts, permissions, the display manager): the session gives it
+    a private one with none, and it goes on without them. It starts in the overview, as at
+    login; the session leaves it with Escape, as a user does, before anything is launched."""
+
+    PROGRAM = "gnome-shell"
+    SYSTEM_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=%s</listen>
+  <auth>EXTERNAL</auth>
+  <!-- The session bus's own policy, which lets everything through. -->
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+    <allow user="*"/>
+  </policy>
+</busconfig>
+"""
+
+    def prepare(self):
+        super().prepare()
+        config = os.path.join(self.runtime_dir, "system-bus.conf")
+        with open(config, "w") as file:
+            file.write(self.SYSTEM_BUS % os.path.join(self.runtime_dir, "system_bus"))
+        bus = self.spawn(["dbus-daemon", "--config-file=" + config, "--nofork",
+                          "--print-address=1"], stdout=subprocess.PIPE)
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+
+    def compositor_command(self):
+        return ["gnome-shell", "--nested", "--wayland", "--wayland-display=" + self.SOCKET]
+
+    def __enter__(self):
+        super().__enter__()
+        try:
+            wait_until(self.overview_active, timeout=20)
+            self.keys("Escape")
+            wait_until(lambda: self.overview_active() is False, timeout=10)
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def overview_active(self):
+        """Whether the shell shows its overview; None while it does not answer yet."""
+        answer = self.run("dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell",
+                          "/org/gnome/Shell", "org.freedesktop.DBus.Properties.Get",
+                          "string:org.gnome.Shell", "string:OverviewActive", check=False)
+        if answer.returncode != 0:
+            return None
+        return "boolean true" in answer.stdout
+
+
 class KWinWaylandSession(NestedWaylandSession):
     """KDE's compositor, KWin, on Wayland. Debian's kwin_wayland carries a file capability
     that a process without it may not execute, so the session runs a plain copy of it."""

@@ -9,8 +9,8 @@ import unittest
 from PIL import Image
 
 import accessible
-from desktop_sessions import (KWinWaylandSession, MutterWaylandSession, WaylandSession,
-                              XSession, find_picture, wait_until)
+from desktop_sessions import (GnomeShellSession, KWinWaylandSession, MutterWaylandSession,
+                              WaylandSession, XSession, find_picture, wait_until)
 from program_window import (PICTURE, TEN_FACES_OF_A_D100, display_text, roll_ten_d100,
                             wait_until_shown)
 from session_test import SessionTest
@@ -148,6 +148,15 @@ class GnomeWaylandLaunchTest(ReachableUnderX, SessionTest):
         other = self.desktop.wait_for_window("xmessage")[0]
         time.sleep(1.0)
         self.assertEqual(self.title_bar_buttons(other), 3)
+
+
+class GnomeShellLaunchTest(GnomeWaylandLaunchTest):
+    """The same, under GNOME Shell itself: its own Alt+Tab switcher, which takes the keyboard
+    while Alt is held and switches when it is let go."""
+
+    @classmethod
+    def make_session(cls):
+        return GnomeShellSession()
 
 
 class KdeWaylandLaunchTest(ReachableUnderX, SessionTest):

@@ -2,8 +2,8 @@
 // (k * N) / 2^24 + 1, so each face is taken by floor or ceil of 2^24 / N draws. This is the
 // proof that the dice are as fair as 24 bits allow.
 
-#include "roll/die_type.h"
 #include "roll/face_rule.h"
+#include "support/described_dice.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@ namespace {
 constexpr std::uint64_t kDraws = std::uint64_t{1} << 24;
 
 TEST(FaceRule, EveryDrawOnEveryDieGivesTheExactFace) {
-    for (const DieKind& kind : kDieKinds) {
-        SCOPED_TRACE(kind.faces);
-        const auto faces = static_cast<std::uint64_t>(kind.faces);
+    for (const testing::DescribedDie& die : testing::kDescribedDice) {
+        SCOPED_TRACE(die.faces);
+        const auto faces = static_cast<std::uint64_t>(die.faces);
         std::vector<std::uint64_t> taken(faces + 1, 0);
         std::uint64_t mismatches = 0;
         for (std::uint64_t k = 0; k < kDraws; ++k) {
             const float draw = static_cast<float>(k) * 0x1p-24f;
-            const int face = faceOf(draw, kind.faces);
+            const int face = faceOf(draw, die.faces);
             const auto exact = static_cast<int>(k * faces / kDraws + 1);
             if (face != exact) {
                 if (mismatches++ < 3) {

@@ -1,5 +1,6 @@
 #include "roll/roll_dice.h"
 #include "runtime/runtime_error.h"
+#include "support/described_dice.h"
 #include "support/scripted_draws.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,10 @@ std::vector<LineCase> lineCases() {
         {"ten_top_faces_d100_longest_line", 10, DieType::d100, std::vector<float>(10, 0.995f),
          "100 : 100 : 100 : 100 : 100 : 100 : 100 : 100 : 100 : 100"},
     };
-    for (const DieKind& kind : kDieKinds) {
-        cases.push_back({"zero_gives_one", 1, kind.type, {0.0f}, "1"});
-        cases.push_back({"largest_draw_gives_top",
-                         1,
-                         kind.type,
-                         {kLargestBelowOne},
-                         std::to_string(kind.faces)});
+    for (const testing::DescribedDie& die : testing::kDescribedDice) {
+        cases.push_back({"zero_gives_one", 1, die.type, {0.0f}, "1"});
+        cases.push_back(
+            {"largest_draw_gives_top", 1, die.type, {kLargestBelowOne}, std::to_string(die.faces)});
     }
     return cases;
 }

@@ -71,8 +71,22 @@ public:
 
     QString display() { return control<QLineEdit>("txtDisp").text(); }
 
+    // The option buttons of a group frame, in the window's order.
+    QList<QRadioButton*> options(const char* group) {
+        return control(group).findChildren<QRadioButton*>();
+    }
+
 private:
     runtime::qt::FormRuntime runtime_;
 };
+
+// What an option means, read from its caption as the user reads it: the count group's "3" is
+// three rolls, the die group's "d8" a die of faces 1 to 8. 0 for a caption of neither form.
+inline int rollsCaptioned(const QAbstractButton& option) {
+    return option.text().toInt();
+}
+inline int facesCaptioned(const QAbstractButton& option) {
+    return option.text().startsWith(u'd') ? option.text().mid(1).toInt() : 0;
+}
 
 } // namespace kestrovel::testing

@@ -6,7 +6,6 @@
 
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
-#include "window/roll_options.h"
 
 #include <QClipboard>
 #include <QKeyEvent>
@@ -105,15 +104,11 @@ private Q_SLOTS:
             ++rolls;
             int count = 0;
             int faces = 0;
-            for (const auto& option : window::kCountOptions) {
-                if (running.control<QRadioButton>(option.name.data()).isChecked()) {
-                    count = option.count.value();
-                }
+            for (const QRadioButton* option : running.options("fraNumber")) {
+                count = option->isChecked() ? rollsCaptioned(*option) : count;
             }
-            for (const auto& option : window::kDieOptions) {
-                if (running.control<QRadioButton>(option.name.data()).isChecked()) {
-                    faces = roll::dieKind(option.die).faces;
-                }
+            for (const QRadioButton* option : running.options("fraDieType")) {
+                faces = option->isChecked() ? facesCaptioned(*option) : faces;
             }
             const bool complete = count != 0 && faces != 0;
             lines += complete ? 1 : 0;

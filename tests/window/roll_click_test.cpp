@@ -1,13 +1,11 @@
 // Roll and Quit on the real window, driven by real clicks, with the runtime's own event
 // delivery and error report in between.
 
-#include "roll/die_type.h"
 #include "support/qt_test_main.h"
 #include "support/recording_draws.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
 #include "window/handlers.h"
-#include "window/roll_options.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -154,16 +152,20 @@ private Q_SLOTS:
         runtime::UniformSequence source;
         RecordingDraws draws(source);
         RunningWindow running(draws);
-        for (const window::CountOption& count : window::kCountOptions) {
-            for (const window::DieOption& die : window::kDieOptions) {
+        const QList<QRadioButton*> counts = running.options("fraNumber");
+        const QList<QRadioButton*> dice = running.options("fraDieType");
+        QCOMPARE(counts.size(), 10);
+        QCOMPARE(dice.size(), 9);
+        for (const QRadioButton* count : counts) {
+            for (const QRadioButton* die : dice) {
                 const std::size_t before = draws.drawn.size();
-                running.click(count.name.data());
-                running.click(die.name.data());
+                running.click(count->objectName().toLatin1().constData());
+                running.click(die->objectName().toLatin1().constData());
                 running.click("cmdRoll");
                 QCOMPARE(draws.drawn.size() - before,
-                         static_cast<std::size_t>(count.count.value()));
+                         static_cast<std::size_t>(rollsCaptioned(*count)));
                 QCOMPARE(running.display(), expectedLine(std::span(draws.drawn).subspan(before),
-                                                         roll::dieKind(die.die).faces));
+                                                         facesCaptioned(*die)));
             }
         }
     }

@@ -2,9 +2,9 @@
 // options, what counts as selected, what it holds, and how failures leave it.
 
 #include "runtime/runtime_error.h"
+#include "support/described_dice.h"
 #include "support/fake_form.h"
 #include "window/handlers.h"
-#include "window/roll_options.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,41 @@ using runtime::ErrorNumber;
 using runtime::RuntimeError;
 using testing::FakeForm;
 
+using testing::DescribedDie;
+using testing::kDescribedCountOptions;
+using testing::kDescribedDice;
+
+constexpr float kLargestBelowOne = 1.0f - 0x1p-24f;
+
+// Every pair in the order Roll examines them: by count, then by die.
 std::vector<std::string> allPairFetches() {
     std::vector<std::string> order;
-    for (const CountOption& count : kCountOptions) {
-        for (const DieOption& die : kDieOptions) {
-            order.emplace_back(count.name);
-            order.emplace_back(die.name);
+    for (const char* count : kDescribedCountOptions) {
+        for (const DescribedDie& die : kDescribedDice) {
+            order.emplace_back(count);
+            order.emplace_back(die.option);
         }
     }
     return order;
+}
+
+TEST(RollHandler, EachPairRollsItsCountOfItsDie) {
+    for (std::size_t i = 0; i < kDescribedCountOptions.size(); ++i) {
+        const int rolls = static_cast<int>(i) + 1;
+        for (const DescribedDie& die : kDescribedDice) {
+            SCOPED_TRACE(std::string(kDescribedCountOptions[i]) + " " + die.option);
+            // The largest draw gives the top face: the line shows the die's face count.
+            FakeForm form(std::vector<float>(kDescribedCountOptions.size(), kLargestBelowOne));
+            form.values = {{kDescribedCountOptions[i], -1}, {die.option, -1}};
+            cmdRoll_Click(form);
+            std::string line = std::to_string(die.faces);
+            for (int roll = 1; roll < rolls; ++roll) {
+                line += " : " + std::to_string(die.faces);
+            }
+            EXPECT_EQ(form.text, line);
+            EXPECT_EQ(form.draws.taken(), static_cast<std::size_t>(rolls));
+        }
+    }
 }
 
 TEST(RollHandler, WithNothingSelectedExaminesEveryPairInOrderAndTakesNoDraw) {

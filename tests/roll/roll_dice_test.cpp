@@ -1,6 +1,7 @@
 #include "roll/roll_dice.h"
 #include "runtime/runtime_error.h"
 #include "support/described_dice.h"
+#include "support/raised_error.h"
 #include "support/scripted_draws.h"
 
 #include <gtest/gtest.h>
@@ -86,12 +87,9 @@ TEST(RollDice, FaultyDrawsRaiseTheFloatingPointError) {
     for (const float draw : faulty) {
         SCOPED_TRACE(draw);
         ScriptedDraws draws({0.5f, draw});
-        try {
-            RollDice(request(2, DieType::d6), draws);
-            ADD_FAILURE() << "no error raised";
-        } catch (const runtime::RuntimeError& error) {
-            EXPECT_EQ(error.number(), runtime::ErrorNumber::floatingPointFault);
-        }
+        const auto error = testing::raisedError([&] { RollDice(request(2, DieType::d6), draws); });
+        ASSERT_TRUE(error) << "no error raised";
+        EXPECT_EQ(error->number(), runtime::ErrorNumber::floatingPointFault);
     }
 }
 

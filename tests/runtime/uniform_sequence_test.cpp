@@ -1,5 +1,6 @@
 #include "runtime/runtime_error.h"
 #include "runtime/uniform_draw.h"
+#include "support/raised_error.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,11 @@ namespace kestrovel::runtime {
 namespace {
 
 void expectUnavailable(const std::function<void()>& action, const std::string& reason) {
-    try {
-        action();
-        ADD_FAILURE() << "no error raised";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.number(), ErrorNumber::randomSourceUnavailable);
-        EXPECT_EQ(reportLine(error),
-                  "Error 7: the system's random number source is not available: " + reason);
-    }
+    const auto error = testing::raisedError(action);
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(error->number(), ErrorNumber::randomSourceUnavailable);
+    EXPECT_EQ(reportLine(*error),
+              "Error 7: the system's random number source is not available: " + reason);
 }
 
 const std::string kStuck = "it gave the same value 3 times in a row, as a stuck source does";

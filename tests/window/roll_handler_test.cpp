@@ -4,6 +4,7 @@
 #include "runtime/runtime_error.h"
 #include "support/described_dice.h"
 #include "support/fake_form.h"
+#include "support/raised_error.h"
 #include "window/handlers.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@ namespace kestrovel::window {
 namespace {
 
 using runtime::ErrorNumber;
-using runtime::RuntimeError;
 using testing::FakeForm;
 
 using testing::DescribedDie;
@@ -147,12 +147,9 @@ TEST(RollHandler, FailuresRaiseTheRuntimeErrorAndGiveUpEverything) {
         form.values = c.selected;
         form.readStatuses = c.failingReads;
         form.writeStatus = c.writeStatus;
-        try {
-            cmdRoll_Click(form);
-            ADD_FAILURE() << "no error raised";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.number(), c.error);
-        }
+        const auto error = testing::raisedError([&] { cmdRoll_Click(form); });
+        ASSERT_TRUE(error) << "no error raised";
+        EXPECT_EQ(error->number(), c.error);
         EXPECT_EQ(form.text, c.textAfter);
         EXPECT_EQ(form.held, 0);
     }
@@ -161,13 +158,10 @@ TEST(RollHandler, FailuresRaiseTheRuntimeErrorAndGiveUpEverything) {
 TEST(RollHandler, ObjectCallErrorNamesTheControlAndTheOperation) {
     FakeForm form;
     form.readStatuses = {{"opt1", -5}};
-    try {
-        cmdRoll_Click(form);
-        FAIL() << "no error raised";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(reportLine(error), "Error 2: option read on option button opt1 failed with "
-                                     "status -5");
-    }
+    const auto error = testing::raisedError([&] { cmdRoll_Click(form); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(reportLine(*error), "Error 2: option read on option button opt1 failed with "
+                                  "status -5");
 }
 
 TEST(QuitHandler, EndsTheProgramAndTouchesNoControl) {

@@ -8,6 +8,7 @@
 #include "runtime/qt/text.h"
 #include "runtime/runtime_error.h"
 #include "support/qt_test_main.h"
+#include "support/raised_error.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
 #include "window/frm_dice.h"
@@ -64,8 +65,13 @@ class WindowLayoutTest : public QObject {
     Q_OBJECT
 
     ScriptedDraws noDraws{{}};
+    // The scheme the tests start from; a test that changes it may stop at any failed check.
+    QPalette standardScheme_;
 
 private Q_SLOTS:
+    void initTestCase() { standardScheme_ = QApplication::palette(); }
+    void cleanup() { QApplication::setPalette(standardScheme_); }
+
     void windowIsAFixedToolWindowOfTheDescribedSize() {
         RunningWindow running(noDraws);
         QWidget& window = running.window();
@@ -225,8 +231,7 @@ private Q_SLOTS:
 
     void systemColoursFollowAChangeOfScheme() {
         RunningWindow running(noDraws);
-        const QPalette original = QApplication::palette();
-        QPalette scheme = original;
+        QPalette scheme = QApplication::palette();
         scheme.setColor(QPalette::HighlightedText, QColor(200, 0, 0));
         scheme.setColor(QPalette::Text, QColor(0, 150, 0));
         scheme.setColor(QPalette::Base, QColor(0, 0, 170));
@@ -258,7 +263,6 @@ private Q_SLOTS:
             }
         }
         QVERIFY(red > 50);
-        QApplication::setPalette(original);
     }
 
     // Frame captions are drawn in window text and option captions in button text, both on a
@@ -286,8 +290,7 @@ private Q_SLOTS:
         QFETCH(QColor, buttonText);
         QFETCH(QColor, dark);
         QFETCH(bool, schemeColourKept);
-        const QPalette original = QApplication::palette();
-        QPalette scheme = original;
+        QPalette scheme = QApplication::palette();
         scheme.setColor(QPalette::Text, text);
         scheme.setColor(QPalette::WindowText, text);
         scheme.setColor(QPalette::ButtonText, buttonText);
@@ -333,7 +336,6 @@ private Q_SLOTS:
                   option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option),
                   buttonText);
         }
-        QApplication::setPalette(original);
     }
 
     void focusedQuitShowsItsFocusFrameBeforeAnyKey() {
@@ -371,12 +373,8 @@ private Q_SLOTS:
             {"unknown system colour", {good, unknownColour}, ErrorNumber::badDescription},
         };
         for (const auto& c : cases) {
-            try {
-                runtime::qt::buildWindow(c.description);
-                QFAIL(c.name);
-            } catch (const runtime::RuntimeError& error) {
-                QVERIFY2(error.number() == c.error, c.name);
-            }
+            const auto error = raisedError([&] { runtime::qt::buildWindow(c.description); });
+            QVERIFY2(error && error->number() == c.error, c.name);
         }
     }
 

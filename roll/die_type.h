@@ -1,6 +1,7 @@
 #pragma once
 // The nine die kinds and their face counts, in one table.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -13,7 +14,7 @@ struct DieKind {
     int faces;
 };
 
-inline constexpr std::array<DieKind, 9> kDieKinds{{
+inline constexpr auto kDieKinds = std::to_array<DieKind>({
     {DieType::d2, 2},
     {DieType::d4, 4},
     {DieType::d6, 6},
@@ -23,7 +24,7 @@ inline constexpr std::array<DieKind, 9> kDieKinds{{
     {DieType::d20, 20},
     {DieType::d30, 30},
     {DieType::d100, 100},
-}};
+});
 
 constexpr const DieKind& dieKind(DieType type) {
     return kDieKinds[static_cast<std::size_t>(type)];
@@ -37,6 +38,12 @@ constexpr bool tableIsInEnumOrder() {
     }
     return true;
 }
-static_assert(tableIsInEnumOrder(), "dieKind() indexes kDieKinds by DieType");
+static_assert(tableIsInEnumOrder() &&
+                  kDieKinds.size() == static_cast<std::size_t>(DieType::d100) + 1,
+              "dieKind() indexes kDieKinds by DieType: one row for each, in order");
+
+constexpr int largestFace() {
+    return std::ranges::max(kDieKinds, {}, &DieKind::faces).faces;
+}
 
 } // namespace kestrovel::roll

@@ -1,6 +1,10 @@
 #pragma once
 // A result line: faces as their digits alone, joined by " : ", built left to right.
-// Its longest form, ten three-digit faces, is 57 characters, so it lives in a fixed buffer.
+// Its longest form, the most rolls of the largest die, lives in a fixed buffer sized from
+// those two tables, so no die or count they allow can overrun it.
+
+#include "roll/die_type.h"
+#include "roll/roll_count.h"
 
 #include <array>
 #include <charconv>
@@ -9,12 +13,21 @@
 
 namespace kestrovel::roll {
 
+constexpr std::size_t decimalDigits(int number) {
+    std::size_t digits = 1;
+    for (; number >= 10; number /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
 class ResultLine {
 public:
     static constexpr std::string_view kSeparator = " : ";
-    static constexpr std::size_t kCapacity = 10 * 3 + 9 * kSeparator.size();
+    static constexpr std::size_t kCapacity =
+        RollCount::kMax * decimalDigits(largestFace()) + (RollCount::kMax - 1) * kSeparator.size();
 
-    // Appends the separator first unless this is the first face. A face is 1 .. 100.
+    // Appends the separator first unless this is the first face, a face of a die in the table.
     void appendFace(int face) {
         if (size_ != 0) {
             kSeparator.copy(chars_.data() + size_, kSeparator.size());

@@ -15,7 +15,7 @@ namespace kestrovel::runtime {
 // What a control operation reports: 0 or more for success, negative for a failure.
 using Status = std::int32_t;
 inline constexpr Status kSucceeded = 0;
-inline constexpr Status kControlGone = -1;
+// An operation the control's kind has not: a program asking a text box for its option value.
 inline constexpr Status kWrongKind = -2;
 
 // Option values are 16-bit: -1 (all bits set) selected, 0 not.

@@ -34,8 +34,6 @@ namespace system_colour {
 inline constexpr std::uint32_t windowBackground = 5;
 inline constexpr std::uint32_t windowText = 8;
 inline constexpr std::uint32_t highlightedText = 14;
-inline constexpr std::uint32_t buttonFace = 15;
-inline constexpr std::uint32_t buttonText = 18;
 } // namespace system_colour
 
 struct Font {
@@ -78,9 +76,10 @@ struct WindowRecord {
     BorderStyle border;
     bool showInTaskbar;
     Colour back;
-    std::string_view picture; // resource paths of the embedded artwork
-    // The program icon, then the same image in the other sizes a desktop may ask for.
-    std::span<const std::string_view> icon;
+    std::string_view picture; // the background picture's resource path
+    std::string_view icon;    // the program icon's resource path
+    // A resource folder: the same image in the other sizes a desktop may ask for.
+    std::string_view iconSizes;
 };
 
 struct WindowDescription {

@@ -3,6 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tests/missing_tool.sh
-require_tools clang-format
-find app bench roll runtime tests window -name '*.cpp' -o -name '*.h' 2>/dev/null |
-    sort | xargs clang-format --dry-run --Werror
+require_tools clang-format git
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror

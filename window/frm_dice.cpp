@@ -1,7 +1,10 @@
 #include "window/frm_dice.h"
 
+#include "window/roll_options.h"
+
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace kestrovel::window {
 namespace {
@@ -20,7 +23,7 @@ constexpr Colour kStandard = {};
 constexpr runtime::Font kTitleFont{"Century Gothic", 1425, 700};
 
 // clang-format off
-constexpr std::array<ControlRecord, 25> kControls{{
+constexpr auto kControls = std::to_array<ControlRecord>({
 //   name          kind          container     caption                 left   top  width height tab  back       fore
     {"lblTitle",   label,        "frmDice",    "Kestrovel",             240,  240, 6495,  495, 24, kStandard, kHighlightedText,
         Appearance::threeD, BackStyle::transparent, Alignment::centre, &kTitleFont},
@@ -49,18 +52,48 @@ constexpr std::array<ControlRecord, 25> kControls{{
     {"txtDisp",    textBox,      "frmDice",    "",                     1680, 6600, 3615,  285, 23, kStandard, kStandard,
         Appearance::threeD, BackStyle::opaque, Alignment::left, nullptr, "Result"},
     {"cmdQuit",    button,       "frmDice",    "Quit",                 5640, 6600, 1215,  375,  0},
-}};
+});
 // clang-format on
-
-// The described icon is 32 x 32; the theme's other sizes let a desktop avoid scaling it.
-constexpr std::array<std::string_view, 6> kIcon{
-    ":/kestrovel/kestrovel.ico",           ":/kestrovel/icons/kestrovel-16.png",
-    ":/kestrovel/icons/kestrovel-48.png",  ":/kestrovel/icons/kestrovel-64.png",
-    ":/kestrovel/icons/kestrovel-128.png", ":/kestrovel/icons/kestrovel-256.png",
-};
 
 static_assert(std::ranges::all_of(kControls, runtime::inWholePixels),
               "every position and size is a whole number of pixels at 96 dpi");
+
+// Whether a caption reads as `prefix` followed by the decimal digits of `number`.
+constexpr bool captionReads(std::string_view caption, std::string_view prefix, int number) {
+    if (!caption.starts_with(prefix) || caption.size() == prefix.size()) {
+        return false;
+    }
+    int value = 0;
+    for (const char digit : caption.substr(prefix.size())) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return value == number;
+}
+
+constexpr bool isOptionCaptioned(std::string_view name, std::string_view group,
+                                 std::string_view prefix, int number) {
+    const auto* control = std::ranges::find(kControls, name, &ControlRecord::name);
+    return control != kControls.end() && control->kind == optionButton &&
+           control->container == group && captionReads(control->caption, prefix, number);
+}
+
+// What Roll takes each option to mean is what the user reads beside it: "3" three rolls,
+// "d8" a die of 8 faces.
+static_assert(std::ranges::all_of(kCountOptions,
+                                  [](const CountOption& option) {
+                                      return isOptionCaptioned(option.name, "fraNumber", "",
+                                                               option.count.value());
+                                  }),
+              "each roll-count option Roll reads is a button of fraNumber captioned its count");
+static_assert(std::ranges::all_of(kDieOptions,
+                                  [](const DieOption& option) {
+                                      return isOptionCaptioned(option.name, "fraDieType", "d",
+                                                               roll::dieKind(option.die).faces);
+                                  }),
+              "each die option Roll reads is a button of fraDieType captioned d and its faces");
 
 } // namespace
 
@@ -75,7 +108,10 @@ const runtime::WindowDescription frmDice{
             .showInTaskbar = false,
             .back = Colour::system(runtime::system_colour::windowBackground),
             .picture = ":/kestrovel/background.jpg",
-            .icon = kIcon,
+            // The described icon is 32 x 32; the theme's other sizes, drawn with it, let a
+            // desktop avoid scaling it.
+            .icon = ":/kestrovel/kestrovel.ico",
+            .iconSizes = ":/kestrovel/icons",
         },
     .controls = kControls,
 };

@@ -43,7 +43,7 @@ ControlRef FormRuntime::fetch(std::string_view name) {
     if (entry == controls_.end()) {
         throw noSuchControl(name, "is not on the window");
     }
-    return std::make_unique<QtControl>(entry->widget, entry->name, entry->kind);
+    return std::make_unique<QtControl>(*entry->widget, entry->name, entry->kind);
 }
 
 void FormRuntime::endProgram() {

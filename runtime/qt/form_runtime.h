@@ -5,7 +5,7 @@
 #include "runtime/qt/form_window.h"
 #include "runtime/start_up.h"
 
-#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
@@ -35,7 +35,7 @@ private:
     struct Entry {
         std::string_view name;
         ControlKind kind;
-        QPointer<QWidget> widget;
+        QWidget* widget; // a child of window_
     };
 
     const ProgramDescription program_;

@@ -6,9 +6,11 @@
 #include "runtime/qt/x11_skip_taskbar.h"
 #include "runtime/runtime_error.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QPainter>
 
 #include <span>
@@ -31,13 +33,14 @@ QPixmap loadPixmap(std::string_view path, const char* what) {
     return pixmap;
 }
 
-QStringList existingFiles(std::span<const std::string_view> paths, const char* what) {
+QStringList iconFiles(std::string_view folder) {
+    const QDir sizes(toQString(folder));
+    if (!sizes.exists() || sizes.isEmpty()) {
+        raiseResourceMissing(folder, "icon sizes");
+    }
     QStringList files;
-    for (const std::string_view path : paths) {
-        if (!QFile::exists(toQString(path))) {
-            raiseResourceMissing(path, what);
-        }
-        files << toQString(path);
+    for (const QString& name : sizes.entryList(QDir::Files, QDir::Name)) {
+        files << sizes.filePath(name);
     }
     return files;
 }
@@ -58,19 +61,15 @@ Qt::WindowFlags frameFlags(BorderStyle border, ToolWindowKind kind) {
 FormWindow::FormWindow(const WindowRecord& record)
     : picturePath_(toQString(record.picture)),
       picture_(loadPixmap(record.picture, "background picture")),
-      announcement_(new Announcement(this)), iconFiles_(existingFiles(record.icon, "icon")) {
+      announcement_(new Announcement(this)), iconFiles_(iconFiles(record.iconSizes)) {
     setObjectName(toQString(record.name));
     setWindowTitle(toQString(record.caption));
-    if (record.icon.empty()) {
-        throw RuntimeError(ErrorNumber::badDescription, "the window has no icon");
-    }
     // The window manager gets the icon's other sizes once the first frame is drawn: reading
     // them all, up to 256 x 256, would slow the start.
-    setWindowIcon(QIcon(loadPixmap(record.icon.front(), "icon")));
+    setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
 
     const ToolWindowKind kind = toolWindowKind(currentDesktop());
     setWindowFlags(frameFlags(record.border, kind));
-    minimisable_ = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
     setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
@@ -97,11 +96,11 @@ void FormWindow::showEvent(QShowEvent* event) {
     activateWindow();
 }
 
-// A window whose frame offers no minimise is not to be minimised, and without a taskbar
-// button nothing would bring it back: a minimise request (a window manager's shortcut, a
-// button it draws despite the hints) is undone as soon as it arrives.
+// The frame offers no minimise, and without a taskbar button nothing would bring the window
+// back: a minimise request (a window manager's shortcut, a button it draws despite the
+// hints) is undone as soon as it arrives.
 void FormWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !minimisable_) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
@@ -138,9 +137,13 @@ void FormWindow::paintEvent(QPaintEvent*) {
         QMetaObject::invokeMethod(
             this,
             [this, files = std::exchange(iconFiles_, {})] {
-                QIcon icon;
+                // The program icon keeps its own size; the others come from the folder.
+                QIcon icon = windowIcon();
                 for (const QString& file : files) {
-                    icon.addFile(file);
+                    const QSize size = QImageReader(file).size();
+                    if (!icon.availableSizes().contains(size)) {
+                        icon.addFile(file, size);
+                    }
                 }
                 setWindowIcon(icon);
             },

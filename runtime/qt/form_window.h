@@ -33,7 +33,6 @@ private:
     QPixmap doublePicture_; // read once a screen with a device pixel ratio above 1 shows it
     Announcement* announcement_;
     QStringList iconFiles_; // until the window manager has every size of the icon
-    bool minimisable_ = false;
 };
 
 } // namespace kestrovel::runtime::qt

@@ -9,10 +9,7 @@
 namespace kestrovel::runtime::qt {
 
 OptionRead QtControl::readOption() {
-    if (widget_.isNull()) {
-        return {0, kControlGone};
-    }
-    const auto* option = qobject_cast<const QRadioButton*>(widget_.data());
+    const auto* option = qobject_cast<const QRadioButton*>(&widget_);
     if (option == nullptr) {
         return {0, kWrongKind};
     }
@@ -20,10 +17,7 @@ OptionRead QtControl::readOption() {
 }
 
 Status QtControl::writeText(std::string_view text) {
-    if (widget_.isNull()) {
-        return kControlGone;
-    }
-    auto* box = qobject_cast<QLineEdit*>(widget_.data());
+    auto* box = qobject_cast<QLineEdit*>(&widget_);
     if (box == nullptr) {
         return kWrongKind;
     }

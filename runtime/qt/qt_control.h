@@ -1,10 +1,9 @@
 #pragma once
-// A control fetched for one use. It watches its widget, so an operation on a control that
-// has gone reports a failure status instead of touching freed memory.
+// A control fetched for one use, inside a click handler: the window, which owns the widget,
+// outlives it, since no event is handled until the handler returns.
 
 #include "runtime/form.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <string_view>
@@ -14,8 +13,8 @@ namespace kestrovel::runtime::qt {
 
 class QtControl final : public Control {
 public:
-    QtControl(QPointer<QWidget> widget, std::string_view name, ControlKind kind)
-        : widget_(std::move(widget)), name_(name), kind_(kind) {}
+    QtControl(QWidget& widget, std::string_view name, ControlKind kind)
+        : widget_(widget), name_(name), kind_(kind) {}
 
     std::string_view name() const override { return name_; }
     ControlKind kind() const override { return kind_; }
@@ -23,7 +22,7 @@ public:
     Status writeText(std::string_view text) override;
 
 private:
-    QPointer<QWidget> widget_;
+    QWidget& widget_;
     std::string_view name_;
     ControlKind kind_;
 };

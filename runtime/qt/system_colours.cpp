@@ -16,13 +16,11 @@ struct SystemColour {
     QPalette::ColorRole role;
 };
 
-constexpr std::array<SystemColour, 5> kSystemColours{{
+constexpr auto kSystemColours = std::to_array<SystemColour>({
     {system_colour::windowBackground, QPalette::Base},
     {system_colour::windowText, QPalette::Text},
     {system_colour::highlightedText, QPalette::HighlightedText},
-    {system_colour::buttonFace, QPalette::Button},
-    {system_colour::buttonText, QPalette::ButtonText},
-}};
+});
 
 QPalette::ColorRole schemeRole(std::uint32_t index) {
     const auto* found = std::ranges::find(kSystemColours, index, &SystemColour::index);

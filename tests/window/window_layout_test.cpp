@@ -354,10 +354,8 @@ private Q_SLOTS:
         const runtime::WindowRecord good = window::frmDice.window;
         runtime::WindowRecord noPicture = good;
         noPicture.picture = ":/kestrovel/missing.jpg";
-        const std::string_view someIconSizes[] = {":/kestrovel/kestrovel.ico",
-                                                  ":/kestrovel/icons/missing-512.png"};
         runtime::WindowRecord missingIconSize = good;
-        missingIconSize.icon = someIconSizes;
+        missingIconSize.iconSizes = ":/kestrovel/missing-icons";
         const ControlRecord orphan[] = {
             {"optX", ControlKind::optionButton, "fraNowhere", "x", 0, 0, 15, 15, 0}};
         const ControlRecord unknownColour[] = {
@@ -368,7 +366,7 @@ private Q_SLOTS:
             ErrorNumber error;
         } cases[] = {
             {"missing picture", {noPicture, {}}, ErrorNumber::resourceMissing},
-            {"missing icon size", {missingIconSize, {}}, ErrorNumber::resourceMissing},
+            {"missing icon sizes", {missingIconSize, {}}, ErrorNumber::resourceMissing},
             {"container that is not a frame", {good, orphan}, ErrorNumber::badDescription},
             {"unknown system colour", {good, unknownColour}, ErrorNumber::badDescription},
         };

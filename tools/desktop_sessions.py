@@ -52,13 +52,19 @@ MANAGERS = {
 
 
 class MissingTool(Exception):
-    """A program the session needs is not installed."""
+    """A program the session needs is not installed. Its message, which a skipped test
+    carries, starts with PREFIX."""
+
+    PREFIX = "needs "
+
+    def __init__(self, what):
+        super().__init__(self.PREFIX + what)
 
 
 def require(*tools):
     missing = [tool for tool in tools if shutil.which(tool) is None]
     if missing:
-        raise MissingTool("not installed: " + ", ".join(missing))
+        raise MissingTool(", ".join(missing))
 
 
 def wait_until(predicate, timeout=10.0, interval=0.05):

@@ -36,7 +36,7 @@ class ScreenReader:
     def __enter__(self):
         require("orca", "speech-dispatcher")
         if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"):
-            raise MissingTool("not installed: speech-dispatcher-espeak-ng")
+            raise MissingTool("speech-dispatcher-espeak-ng")
         self.home = tempfile.mkdtemp(prefix="kestrovel-orca-")
         config = os.path.join(self.home, ".config")
         os.makedirs(os.path.join(config, "speech-dispatcher"))

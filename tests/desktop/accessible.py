@@ -15,7 +15,7 @@ def listen(desktop):
     reader does when it starts; then this process becomes the client on that session's bus."""
     global pyatspi
     if importlib.util.find_spec("pyatspi") is None:
-        raise MissingTool("not installed: python3-pyatspi")
+        raise MissingTool("python3-pyatspi")
     desktop.run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                 "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
                 "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")

@@ -1,8 +1,9 @@
-"""Runs one desktop test module (or class) and turns its outcome into CTest's terms: 0 when
-everything passed, 77 (CTest's skip) when every test was skipped for a missing tool, 1 on a
-failure. With KESTROVEL_REQUIRE_ALL_TESTS=1 a missing tool is a failure instead.
+"""Runs one desktop test module (or class, or test) and turns its outcome into CTest's terms:
+0 when everything passed, 77 (CTest's skip) when every test was skipped for a missing tool,
+1 on a failure. With KESTROVEL_REQUIRE_ALL_TESTS=1 a test skipped for a missing tool is a
+failure instead: this is the one place of the Python tests that says so.
 
-usage: run.py MODULE[.CLASS]
+usage: run.py MODULE[.CLASS[.TEST]]
 """
 
 import importlib
@@ -10,23 +11,31 @@ import os
 import sys
 import unittest
 
+from desktop_sessions import MissingTool
+
 SKIPPED = 77
+
+
+def skipped(reasons):
+    for reason in reasons:
+        print("skipped:", reason)
+    return 1 if os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1" else SKIPPED
 
 
 def main(name):
     try:
         importlib.import_module(name.split(".")[0])
     except ModuleNotFoundError as missing:
-        print("skipped: needs the Python module %s" % missing.name)
-        return 1 if os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1" else SKIPPED
+        return skipped([str(MissingTool("the Python module " + missing.name))])
     result = unittest.main(module=None, argv=["run.py", "-v", name], exit=False).result
     if not result.wasSuccessful():
         return 1
+    missing = [reason for _, reason in result.skipped if reason.startswith(MissingTool.PREFIX)]
+    if missing and os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1":
+        return skipped(missing)
     # A class whose session cannot start is one skip, with no test run.
-    if result.skipped and len(result.skipped) >= result.testsRun:
-        for _, reason in result.skipped:
-            print("skipped:", reason)
-        return SKIPPED
+    if missing and len(result.skipped) >= result.testsRun:
+        return skipped(missing)
     return 0
 
 

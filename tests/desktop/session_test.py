@@ -19,26 +19,16 @@ class SessionTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         try:
-            cls.desktop = cls.make_session().__enter__()
+            cls.desktop = cls.enterClassContext(cls.make_session())
         except MissingTool as missing:
-            cls.skip_for(missing)
-
-    @staticmethod
-    def skip_for(missing):
-        if os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1":
-            raise missing
-        raise unittest.SkipTest(str(missing))
+            raise unittest.SkipTest(str(missing)) from None
 
     def require(self, *tools):
         """Skips this one test when a tool it alone needs is missing."""
         try:
             require(*tools)
         except MissingTool as missing:
-            self.skip_for(missing)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.__exit__(None, None, None)
+            raise unittest.SkipTest(str(missing)) from None
 
     def launch(self, env=None):
         self.process = self.desktop.start(BINARY, env=env)

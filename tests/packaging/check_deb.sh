@@ -32,5 +32,7 @@ apt-get --simulate -q install "$deb" >"$work/simulation" ||
 grep -q '^Inst kestrovel ' "$work/simulation" || { cat "$work/simulation"; exit 1; }
 
 dpkg-deb -x "$deb" "$work/root"
-PYTHONPATH="$source_dir/tools" "$python" "$source_dir/tests/desktop/check_starts.py" \
-    "$work/root/usr/bin/kestrovel"
+# The unpacked program shows its window, and closing it ends the program normally.
+(cd "$source_dir/tests/desktop" && PYTHONPATH="$source_dir/tools" \
+    KESTROVEL_BINARY="$work/root/usr/bin/kestrovel" "$python" \
+    run.py test_launch.OpenboxLaunchTest.test_closing_it_through_the_manager_ends_it_normally)

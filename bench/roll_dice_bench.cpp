@@ -5,6 +5,7 @@
 #include "roll/roll_dice.h"
 #include "runtime/health_check.h"
 #include "runtime/system_random.h"
+#include "runtime/system_uniform_draw.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +20,12 @@ using kestrovel::roll::DieType;
 using kestrovel::roll::RollCount;
 using kestrovel::roll::RollDice;
 using kestrovel::roll::RollRequest;
-using kestrovel::runtime::UniformSequence;
-using kestrovel::runtime::UniformSource;
+using kestrovel::runtime::SystemUniformDraw;
+using kestrovel::runtime::UniformDraw;
 
 // The predictable generator the program no longer uses, behind the same interface: the
 // yardstick for what a draw from the system's generator costs.
-class MersenneTwisterDraws final : public UniformSource {
+class MersenneTwisterDraws final : public UniformDraw {
 public:
     float next() override { return static_cast<float>(generator_() >> 8) * 0x1p-24f; }
 
@@ -42,7 +43,7 @@ template <typename Source> void BM_Draw(benchmark::State& state) {
 // A block read from the system's generator, with and without the health check the shipped
 // sequence runs on it; per word, so per draw.
 void BM_RefillPerDraw(benchmark::State& state, bool checked) {
-    std::array<std::uint32_t, UniformSequence::kBlockWords> block{};
+    std::array<std::uint32_t, SystemUniformDraw::kBlockWords> block{};
     for (auto _ : state) {
         kestrovel::runtime::fillFromSystem(block);
         if (checked) {
@@ -54,7 +55,7 @@ void BM_RefillPerDraw(benchmark::State& state, bool checked) {
 }
 
 void BM_RollDice(benchmark::State& state, int count, DieType die) {
-    UniformSequence draws;
+    SystemUniformDraw draws;
     const RollRequest request{RollCount::of(count).value(), die};
     for (auto _ : state) {
         benchmark::DoNotOptimize(RollDice(request, draws));
@@ -62,7 +63,7 @@ void BM_RollDice(benchmark::State& state, int count, DieType die) {
 }
 
 void BM_DrawAndWriteFloor(benchmark::State& state, int count) {
-    UniformSequence draws;
+    SystemUniformDraw draws;
     std::array<char, 64> buffer{};
     for (auto _ : state) {
         char* out = buffer.data();
@@ -75,7 +76,7 @@ void BM_DrawAndWriteFloor(benchmark::State& state, int count) {
     }
 }
 
-BENCHMARK_TEMPLATE(BM_Draw, UniformSequence);
+BENCHMARK_TEMPLATE(BM_Draw, SystemUniformDraw);
 BENCHMARK_TEMPLATE(BM_Draw, MersenneTwisterDraws);
 BENCHMARK_CAPTURE(BM_RefillPerDraw, unchecked, false);
 BENCHMARK_CAPTURE(BM_RefillPerDraw, health_checked, true);

@@ -3,6 +3,7 @@
 
 #include "runtime/qt/application_setup.h"
 #include "runtime/qt/form_runtime.h"
+#include "runtime/system_uniform_draw.h"
 #include "window/program.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     const kestrovel::runtime::ProgramDescription program = kestrovel::window::kestrovel();
     kestrovel::runtime::qt::configureApplication(program);
 
-    kestrovel::runtime::UniformSequence draws;
+    kestrovel::runtime::SystemUniformDraw draws;
     kestrovel::runtime::qt::FormRuntime runtime(program, draws);
     QWidget& window = runtime.window();
     window.show();

@@ -5,7 +5,7 @@
 
 namespace kestrovel::roll {
 
-ResultLine RollDice(const RollRequest& request, runtime::UniformSource& draws) {
+ResultLine RollDice(const RollRequest& request, runtime::UniformDraw& draws) {
     const int faces = dieKind(request.die).faces;
     const int count = request.count.value();
 

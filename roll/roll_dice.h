@@ -9,6 +9,6 @@
 namespace kestrovel::roll {
 
 // Takes exactly request.count draws from `draws`, in order, and keeps nothing.
-ResultLine RollDice(const RollRequest& request, runtime::UniformSource& draws);
+ResultLine RollDice(const RollRequest& request, runtime::UniformDraw& draws);
 
 } // namespace kestrovel::roll

@@ -43,7 +43,7 @@ public:
     virtual ~Form() = default;
     // Raises RuntimeError(noSuchControl) for a name the window does not hold.
     virtual ControlRef fetch(std::string_view name) = 0;
-    virtual UniformSource& uniformDraw() = 0;
+    virtual UniformDraw& uniformDraw() = 0;
     // Ends the program with status 0 once the handler returns; no further event is handled.
     virtual void endProgram() = 0;
 };

@@ -1,50 +1,13 @@
 #pragma once
-// The uniform draw: the program's one sequence of single-precision values in [0, 1), taken
-// from the operating system's cryptographic generator. Program code only asks for the next.
-
-#include "runtime/system_random.h"
-
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <span>
+// The uniform draw as program code sees it: the next value of the program's one sequence of
+// single-precision values in [0, 1). Program code only asks for the next.
 
 namespace kestrovel::runtime {
 
-class UniformSource {
+class UniformDraw {
 public:
-    virtual ~UniformSource() = default;
+    virtual ~UniformDraw() = default;
     virtual float next() = 0;
-};
-
-// Each value is k * 2^-24 with k the top 24 bits of a fresh word: exact in a float, 0
-// possible, 1 never, and every one of the 2^24 values equally likely. Words are read in
-// blocks, so that a draw costs a load and not a system call. Nothing seeds the sequence and
-// nothing stands in for the system's generator: a fill that fails, or a block that fails
-// the health check, raises its error.
-class UniformSequence final : public UniformSource {
-public:
-    using Fill = std::function<void(std::span<std::uint32_t>)>;
-    static constexpr std::size_t kBlockWords = 1024;
-
-    // Fills the first block at once, so that a missing source is reported at start-up.
-    explicit UniformSequence(Fill fill = fillFromSystem);
-
-    float next() override {
-        if (used_ == block_.size()) {
-            refill();
-        }
-        constexpr float kStep = 0x1p-24f;
-        return static_cast<float>(block_[used_++] >> 8) * kStep;
-    }
-
-private:
-    void refill();
-
-    Fill fill_;
-    std::array<std::uint32_t, kBlockWords> block_{};
-    std::size_t used_ = kBlockWords;
 };
 
 } // namespace kestrovel::runtime

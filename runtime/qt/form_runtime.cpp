@@ -22,7 +22,7 @@ RuntimeError noSuchControl(std::string_view name, std::string_view why) {
 
 } // namespace
 
-FormRuntime::FormRuntime(const ProgramDescription& program, UniformSource& draws)
+FormRuntime::FormRuntime(const ProgramDescription& program, UniformDraw& draws)
     : program_(program), draws_(draws), window_(buildWindow(program.startupWindow)) {
     for (const ControlRecord& record : program_.startupWindow.controls) {
         controls_.push_back(

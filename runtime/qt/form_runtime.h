@@ -18,12 +18,12 @@ public:
     static constexpr int kEndedNormally = 0;
     static constexpr int kEndedByError = 1;
 
-    FormRuntime(const ProgramDescription& program, UniformSource& draws);
+    FormRuntime(const ProgramDescription& program, UniformDraw& draws);
 
     FormWindow& window() { return *window_; }
 
     ControlRef fetch(std::string_view name) override;
-    UniformSource& uniformDraw() override { return draws_; }
+    UniformDraw& uniformDraw() override { return draws_; }
     void endProgram() override;
 
 private:
@@ -39,7 +39,7 @@ private:
     };
 
     const ProgramDescription program_;
-    UniformSource& draws_;
+    UniformDraw& draws_;
     std::unique_ptr<FormWindow> window_;
     std::vector<Entry> controls_;
     bool ending_ = false;

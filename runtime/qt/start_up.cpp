@@ -9,6 +9,7 @@
 #include "runtime/qt/desktop_bus.h"
 #endif
 #include "runtime/standard_streams.h"
+#include "runtime/system_uniform_draw.h"
 
 #include <QApplication>
 
@@ -38,7 +39,7 @@ int run(const ProgramDescription& program) {
 
     int status = qt::FormRuntime::kEndedByError;
     qt::reportingErrors(program, nullptr, [&] {
-        UniformSequence draws;
+        SystemUniformDraw draws;
         qt::FormRuntime runtime(program, draws);
         runtime.window().show();
         status = QApplication::exec();

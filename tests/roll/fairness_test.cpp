@@ -7,6 +7,7 @@
 // by one face in a hundred still fails every time (the last test).
 
 #include "roll/roll_dice.h"
+#include "runtime/system_uniform_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ double chiSquareSurvival(double x, int dof) {
 }
 
 // The p-value of the face counts of kRolls rolls, taken ten at a time through RollDice.
-double facesPValue(const DieKind& die, runtime::UniformSource& draws) {
+double facesPValue(const DieKind& die, runtime::UniformDraw& draws) {
     std::vector<long> counts(static_cast<std::size_t>(die.faces) + 1, 0);
     const RollRequest request{RollCount::of(10).value(), die.type};
     for (int done = 0; done < kRolls; done += 10) {
@@ -78,7 +79,7 @@ TEST(Fairness, SurvivalFunctionMatchesTabulatedCriticalValues) {
 }
 
 TEST(Fairness, EveryDieOfTheShippedGeneratorPassesChiSquare) {
-    runtime::UniformSequence draws;
+    runtime::SystemUniformDraw draws;
     for (const DieKind& die : kDieKinds) {
         const double p = facesPValue(die, draws);
         EXPECT_GT(p, kThreshold) << "d" << die.faces;
@@ -87,12 +88,12 @@ TEST(Fairness, EveryDieOfTheShippedGeneratorPassesChiSquare) {
 
 // The check has the power to see a die that is off by one face in a hundred.
 TEST(Fairness, ADieThatNeverShowsItsTopFaceFails) {
-    class ClippedDraws final : public runtime::UniformSource {
+    class ClippedDraws final : public runtime::UniformDraw {
     public:
         float next() override { return std::fmod(inner_.next(), 0.99f); }
 
     private:
-        runtime::UniformSequence inner_;
+        runtime::SystemUniformDraw inner_;
     } clipped;
     EXPECT_LT(facesPValue(dieKind(DieType::d100), clipped), kThreshold);
 }

@@ -72,7 +72,7 @@ TEST(RollDice, RequestsContinueOneSequence) {
 }
 
 // A source that flags a fault while producing an otherwise valid draw.
-class OverflowingDraws final : public runtime::UniformSource {
+class OverflowingDraws final : public runtime::UniformDraw {
 public:
     float next() override {
         std::feraiseexcept(FE_OVERFLOW);

@@ -31,7 +31,7 @@ public:
         fetched.emplace_back(name);
         return std::make_unique<FakeControl>(*this, std::string(name));
     }
-    runtime::UniformSource& uniformDraw() override { return draws; }
+    runtime::UniformDraw& uniformDraw() override { return draws; }
     void endProgram() override { ended = true; }
 
 private:

@@ -8,15 +8,15 @@
 
 namespace kestrovel::testing {
 
-class RecordingDraws final : public runtime::UniformSource {
+class RecordingDraws final : public runtime::UniformDraw {
 public:
-    explicit RecordingDraws(runtime::UniformSource& source) : source_(source) {}
+    explicit RecordingDraws(runtime::UniformDraw& source) : source_(source) {}
     float next() override { return drawn.emplace_back(source_.next()); }
 
     std::vector<float> drawn;
 
 private:
-    runtime::UniformSource& source_;
+    runtime::UniformDraw& source_;
 };
 
 } // namespace kestrovel::testing

@@ -35,7 +35,7 @@ inline runtime::ProgramDescription withClick(runtime::ProgramDescription program
 
 class RunningWindow {
 public:
-    RunningWindow(runtime::UniformSource& draws,
+    RunningWindow(runtime::UniformDraw& draws,
                   const runtime::ProgramDescription& program = window::kestrovel())
         : runtime_(program, draws) {
         window().show();

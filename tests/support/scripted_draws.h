@@ -10,7 +10,7 @@
 
 namespace kestrovel::testing {
 
-class ScriptedDraws final : public runtime::UniformSource {
+class ScriptedDraws final : public runtime::UniformDraw {
 public:
     explicit ScriptedDraws(std::vector<float> draws) : draws_(std::move(draws)) {}
 

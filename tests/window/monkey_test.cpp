@@ -4,6 +4,7 @@
 // (no complete selection) or a valid line for the selected pair; nothing crashes, Qt warns
 // of nothing, and memory stays flat over the second half of the run.
 
+#include "runtime/system_uniform_draw.h"
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
 
@@ -88,7 +89,7 @@ class MonkeyTest : public QObject {
 
 private Q_SLOTS:
     void randomActionsKeepTheWindowConsistent() {
-        runtime::UniformSequence draws;
+        runtime::SystemUniformDraw draws;
         int quits = 0;
         RunningWindow running(
             draws, withClick(window::kestrovel(), "cmdQuit", [&](runtime::Form&) { ++quits; }));

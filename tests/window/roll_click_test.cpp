@@ -1,6 +1,7 @@
 // Roll and Quit on the real window, driven by real clicks, with the runtime's own event
 // delivery and error report in between.
 
+#include "runtime/system_uniform_draw.h"
 #include "support/qt_test_main.h"
 #include "support/recording_draws.h"
 #include "support/running_window.h"
@@ -49,7 +50,7 @@ public:
         }
         return std::make_unique<FailingControl>(std::move(control), operation_);
     }
-    runtime::UniformSource& uniformDraw() override { return real_.uniformDraw(); }
+    runtime::UniformDraw& uniformDraw() override { return real_.uniformDraw(); }
     void endProgram() override { real_.endProgram(); }
 
 private:
@@ -149,7 +150,7 @@ class RollClickTest : public QObject {
 
 private Q_SLOTS:
     void everyCountAndDieGivesItsLineFromItsDraws() {
-        runtime::UniformSequence source;
+        runtime::SystemUniformDraw source;
         RecordingDraws draws(source);
         RunningWindow running(draws);
         const QList<QRadioButton*> counts = running.options("fraNumber");
@@ -285,7 +286,7 @@ private Q_SLOTS:
         // The system's source serves the first block of words (small ones, so every face is
         // 1), then fails or gives nothing but zero bytes.
         int fills = 0;
-        runtime::UniformSequence draws([&](std::span<std::uint32_t> words) {
+        runtime::SystemUniformDraw draws([&](std::span<std::uint32_t> words) {
             if (fills++ > 0 && !stuck) {
                 runtime::raiseRandomSourceUnavailable(reason.toStdString());
             }
@@ -298,8 +299,8 @@ private Q_SLOTS:
         running.click("opt10");
         running.click("optd100");
         // Whole rolls of ten that the first block serves; the refill then falls inside a roll.
-        static_assert(runtime::UniformSequence::kBlockWords % 10 != 0);
-        for (std::size_t i = 0; i < runtime::UniformSequence::kBlockWords / 10; ++i) {
+        static_assert(runtime::SystemUniformDraw::kBlockWords % 10 != 0);
+        for (std::size_t i = 0; i < runtime::SystemUniformDraw::kBlockWords / 10; ++i) {
             running.click("cmdRoll");
         }
         const QString lastLine = running.display();

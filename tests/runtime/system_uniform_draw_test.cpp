@@ -1,5 +1,5 @@
 #include "runtime/runtime_error.h"
-#include "runtime/uniform_draw.h"
+#include "runtime/system_uniform_draw.h"
 #include "support/raised_error.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ void expectUnavailable(const std::function<void()>& action, const std::string& r
 
 const std::string kStuck = "it gave the same value 3 times in a row, as a stuck source does";
 
-std::vector<float> draws(UniformSource& source, std::size_t n) {
+std::vector<float> draws(UniformDraw& source, std::size_t n) {
     std::vector<float> taken;
     for (std::size_t i = 0; i < n; ++i) {
         taken.push_back(source.next());
@@ -49,9 +49,9 @@ struct CountingFill {
     }
 };
 
-TEST(UniformSequence, ShippedDrawsLieOnTheTwoToTheMinus24GridInTheUnitInterval) {
-    UniformSequence sequence;
-    for (const float draw : draws(sequence, 3 * UniformSequence::kBlockWords + 1)) {
+TEST(SystemUniformDraw, ShippedDrawsLieOnTheTwoToTheMinus24GridInTheUnitInterval) {
+    SystemUniformDraw sequence;
+    for (const float draw : draws(sequence, 3 * SystemUniformDraw::kBlockWords + 1)) {
         ASSERT_GE(draw, 0.0f);
         ASSERT_LT(draw, 1.0f);
         const float steps = draw * 0x1p24f;
@@ -59,25 +59,25 @@ TEST(UniformSequence, ShippedDrawsLieOnTheTwoToTheMinus24GridInTheUnitInterval) 
     }
 }
 
-TEST(UniformSequence, TwoSourcesGiveDifferentSequences) {
-    UniformSequence first;
-    UniformSequence second;
+TEST(SystemUniformDraw, TwoSourcesGiveDifferentSequences) {
+    SystemUniformDraw first;
+    SystemUniformDraw second;
     EXPECT_NE(draws(first, 8), draws(second, 8));
 }
 
-TEST(UniformSequence, EachDrawIsTheTopBitsOfOneFreshWordReadInBlocks) {
+TEST(SystemUniformDraw, EachDrawIsTheTopBitsOfOneFreshWordReadInBlocks) {
     CountingFill fill;
-    UniformSequence sequence(std::ref(fill));
+    SystemUniformDraw sequence(std::ref(fill));
     EXPECT_EQ(fill.fills, 1) << "the first block is read at once";
-    const std::vector<float> taken = draws(sequence, 2 * UniformSequence::kBlockWords + 1);
+    const std::vector<float> taken = draws(sequence, 2 * SystemUniformDraw::kBlockWords + 1);
     EXPECT_EQ(fill.fills, 3);
     for (std::size_t i = 0; i < taken.size(); ++i) {
         ASSERT_EQ(taken[i], static_cast<float>(i) * 0x1p-24f) << "draw " << i;
     }
 }
 
-TEST(UniformSequence, TheTopWordGivesTheLargestDrawBelowOne) {
-    UniformSequence sequence([](std::span<std::uint32_t> words) {
+TEST(SystemUniformDraw, TheTopWordGivesTheLargestDrawBelowOne) {
+    SystemUniformDraw sequence([](std::span<std::uint32_t> words) {
         std::uint32_t low = 0;
         for (std::uint32_t& word : words) {
             word = 0xFFFFFF00u | (low++ & 0xFFu);
@@ -86,20 +86,20 @@ TEST(UniformSequence, TheTopWordGivesTheLargestDrawBelowOne) {
     EXPECT_EQ(sequence.next(), 1.0f - 0x1p-24f);
 }
 
-TEST(UniformSequence, AFailingSystemSourceRaisesItsOwnErrorAtStartAndOnARefill) {
+TEST(SystemUniformDraw, AFailingSystemSourceRaisesItsOwnErrorAtStartAndOnARefill) {
     CountingFill atStart{.failing = 0};
-    expectUnavailable([&] { UniformSequence sequence(std::ref(atStart)); },
+    expectUnavailable([&] { SystemUniformDraw sequence(std::ref(atStart)); },
                       "Function not implemented");
 
     CountingFill onRefill{.failing = 1};
-    UniformSequence sequence(std::ref(onRefill));
-    draws(sequence, UniformSequence::kBlockWords);
+    SystemUniformDraw sequence(std::ref(onRefill));
+    draws(sequence, SystemUniformDraw::kBlockWords);
     expectUnavailable([&] { sequence.next(); }, "Function not implemented");
 }
 
 // Blocks as a stuck or a working source gives them; each is the first block, so a stuck one
 // fails before a single draw is handed out.
-TEST(UniformSequence, ABlockFromAStuckSourceFailsAndAWorkingOneIsKept) {
+TEST(SystemUniformDraw, ABlockFromAStuckSourceFailsAndAWorkingOneIsKept) {
     struct Row {
         const char* name;
         std::function<std::uint32_t(std::size_t)> word; // the word at each place of the block
@@ -125,24 +125,24 @@ TEST(UniformSequence, ABlockFromAStuckSourceFailsAndAWorkingOneIsKept) {
             }
         };
         if (row.stuck) {
-            expectUnavailable([&] { UniformSequence sequence(fill); }, kStuck);
+            expectUnavailable([&] { SystemUniformDraw sequence(fill); }, kStuck);
         } else {
-            UniformSequence sequence(fill);
+            SystemUniformDraw sequence(fill);
             EXPECT_EQ(sequence.next(), static_cast<float>(row.word(0) >> 8) * 0x1p-24f);
         }
     }
 }
 
-TEST(UniformSequence, ASourceThatSticksLaterFailsOnTheRefillAndNeverHandsOutItsBlock) {
+TEST(SystemUniformDraw, ASourceThatSticksLaterFailsOnTheRefillAndNeverHandsOutItsBlock) {
     int fills = 0;
-    UniformSequence sequence([&](std::span<std::uint32_t> words) {
+    SystemUniformDraw sequence([&](std::span<std::uint32_t> words) {
         std::uint32_t next = 0;
         for (std::uint32_t& word : words) {
             word = fills == 0 ? next++ << 8 : 0u;
         }
         ++fills;
     });
-    draws(sequence, UniformSequence::kBlockWords);
+    draws(sequence, SystemUniformDraw::kBlockWords);
     for (int attempt = 0; attempt < 2; ++attempt) {
         expectUnavailable([&] { sequence.next(); }, kStuck);
     }

@@ -1,4 +1,4 @@
-#include "runtime/uniform_draw.h"
+#include "runtime/system_uniform_draw.h"
 
 #include "runtime/health_check.h"
 
@@ -6,11 +6,11 @@
 
 namespace kestrovel::runtime {
 
-UniformSequence::UniformSequence(Fill fill) : fill_(std::move(fill)) {
+SystemUniformDraw::SystemUniformDraw(Fill fill) : fill_(std::move(fill)) {
     refill();
 }
 
-void UniformSequence::refill() {
+void SystemUniformDraw::refill() {
     fill_(block_);
     checkBlockHealth(block_);
     used_ = 0;

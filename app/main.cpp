@@ -3,5 +3,5 @@
 #include "window/program.h"
 
 int main() {
-    kestrovel::runtime::startUp(kestrovel::window::kestrovel());
+    kestrovel::runtime::startUp(kestrovel::window::kestrovelDescription());
 }

@@ -33,7 +33,8 @@ double percentile99(const std::vector<double>& sorted) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const kestrovel::runtime::ProgramDescription program = kestrovel::window::kestrovel();
+    const kestrovel::runtime::ProgramDescription program =
+        kestrovel::window::kestrovelDescription();
     kestrovel::runtime::qt::configureApplication(program);
 
     kestrovel::runtime::SystemUniformDraw draws;

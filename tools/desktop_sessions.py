@@ -212,8 +212,14 @@ class XSession(Session):
         return [int(w) for w in found]
 
     def wait_for_window(self, name, count=1, timeout=10.0):
-        return wait_until(lambda: (lambda ws: ws if len(ws) >= count else None)(
-            self.visible_windows(name)), timeout)
+        def shown():
+            windows = self.visible_windows(name)
+            return windows if len(windows) >= count else None
+
+        return wait_until(shown, timeout)
+
+    def is_viewable(self, window):
+        return "IsViewable" in self.run("xwininfo", "-id", str(window)).stdout
 
     def window_property(self, window, name):
         return self.run("xprop", "-id", str(window), name).stdout

@@ -19,8 +19,8 @@ std::int16_t readOption(runtime::Control& option) {
     return read.value;
 }
 
-// Both options are fetched and read before the pair is decided, and both are given up on
-// return, before the caller decides.
+// The description's order: both options read before the pair is decided, and both given up
+// (on return) before anything follows from it.
 bool pairSelected(Form& frmDice, const CountOption& count, const DieOption& die) {
     const ControlRef countOption = frmDice.fetch(count.name);
     const std::int16_t countValue = readOption(*countOption);
@@ -41,7 +41,7 @@ void cmdRoll_Click(Form& frmDice) {
         for (const DieOption& die : kDieOptions) {
             if (pairSelected(frmDice, count, die)) {
                 showLine(frmDice, roll::RollDice({count.count, die.die}, frmDice.uniformDraw()));
-                break; // this count's block ends here; later counts are still examined
+                break; // only this count's block: Roll goes on examining the later counts
             }
         }
     }

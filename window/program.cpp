@@ -5,7 +5,7 @@
 
 namespace kestrovel::window {
 
-runtime::ProgramDescription kestrovel() {
+runtime::ProgramDescription kestrovelDescription() {
     return {
         .name = "Kestrovel",
         .executable = "kestrovel",

@@ -6,6 +6,6 @@
 
 namespace kestrovel::window {
 
-runtime::ProgramDescription kestrovel();
+runtime::ProgramDescription kestrovelDescription();
 
 } // namespace kestrovel::window

@@ -15,11 +15,12 @@ void configureApplication(const ProgramDescription& program) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installAccessibleInterfaces();
 
+    // The default user-interface font, which a window description leaves every control but
+    // those it gives a font of their own: Windows' own face at 8 points, the size such layouts
+    // are drawn for; elsewhere a Helvetica-like face of Windows' narrow measure.
 #ifdef _WIN32
-    // Windows' own user-interface face, at the 8 points the layout was drawn for.
     QFont ui = QApplication::font();
 #else
-    // A Helvetica-like face narrow enough for "10" beside its selector in 33 px.
     QFont ui(QStringLiteral("Nimbus Sans"));
 #endif
     ui.setPointSizeF(8);

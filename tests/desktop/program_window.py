@@ -34,8 +34,12 @@ def display_text(desktop, origin):
     desktop.set_clipboard("nothing copied")
     click(desktop, origin, BUTTONS["txtDisp"])
     desktop.keys("ctrl+a", "ctrl+c")
-    return wait_until(lambda: (lambda t: t if t != "nothing copied" else None)(
-        desktop.clipboard()))
+
+    def copied():
+        text = desktop.clipboard()
+        return text if text != "nothing copied" else None
+
+    return wait_until(copied)
 
 
 

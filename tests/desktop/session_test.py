@@ -31,6 +31,12 @@ class SessionTest(unittest.TestCase):
             raise unittest.SkipTest(str(missing)) from None
 
     def launch(self, env=None):
+        if (os.environ.get("KESTROVEL_SANITIZED") == "1" and
+                self.desktop.env.get("XDG_CURRENT_DESKTOP") in ("GNOME", "KDE")):
+            # Under GNOME's and KDE's settings, LeakSanitizer's own tracer crashes at the
+            # program's exit ("Tracer caught signal 11"), which ends it with status 1; the
+            # leak check runs under the other desktops.
+            env = dict(env or {}, ASAN_OPTIONS="detect_leaks=0")
         self.process = self.desktop.start(BINARY, env=env)
         self.addCleanup(self.end_process)
         return self.process

@@ -35,8 +35,8 @@ class LaunchUnderX:
 
     def window_state(self):
         state = self.desktop.run("xprop", "-id", str(self.window), "WM_STATE").stdout
-        mapped = "IsViewable" in self.desktop.run("xwininfo", "-id", str(self.window)).stdout
-        return re.search(r"window state: (\w+)", state).group(1), mapped
+        return (re.search(r"window state: (\w+)", state).group(1),
+                self.desktop.is_viewable(self.window))
 
     def test_has_the_focus_at_once_and_space_quits(self):
         self.assertFocusedWithinASecond()

@@ -25,7 +25,7 @@ class RealProgramTest(SessionTest):
     def setUp(self):
         self.launch()
         self.window = self.desktop.wait_for_window("Kestrovel")[0]
-        wait_until(lambda: "IsViewable" in self.desktop.run("xwininfo", "-id", str(self.window)).stdout)
+        wait_until(lambda: self.desktop.is_viewable(self.window))
         self.origin = self.desktop.window_origin(self.window)
 
     def click(self, place):

@@ -10,7 +10,7 @@
 #define KESTROVEL_QTEST_MAIN(TestObject)                                                           \
     int main(int argc, char** argv) {                                                              \
         QApplication app(argc, argv);                                                              \
-        kestrovel::runtime::qt::configureApplication(kestrovel::window::kestrovel());              \
+        kestrovel::runtime::qt::configureApplication(kestrovel::window::kestrovelDescription());   \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

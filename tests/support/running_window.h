@@ -36,7 +36,7 @@ inline runtime::ProgramDescription withClick(runtime::ProgramDescription program
 class RunningWindow {
 public:
     RunningWindow(runtime::UniformDraw& draws,
-                  const runtime::ProgramDescription& program = window::kestrovel())
+                  const runtime::ProgramDescription& program = window::kestrovelDescription())
         : runtime_(program, draws) {
         window().show();
         if (!QTest::qWaitForWindowExposed(&window())) {

@@ -91,8 +91,8 @@ private Q_SLOTS:
     void randomActionsKeepTheWindowConsistent() {
         runtime::SystemUniformDraw draws;
         int quits = 0;
-        RunningWindow running(
-            draws, withClick(window::kestrovel(), "cmdQuit", [&](runtime::Form&) { ++quits; }));
+        RunningWindow running(draws, withClick(window::kestrovelDescription(), "cmdQuit",
+                                               [&](runtime::Form&) { ++quits; }));
         QWidget& window = running.window();
         auto& display = running.control<QLineEdit>("txtDisp");
         auto& roll = running.control<QAbstractButton>("cmdRoll");

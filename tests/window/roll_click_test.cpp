@@ -329,13 +329,13 @@ private Q_SLOTS:
         QFETCH(int, failure);
         QFETCH(QString, report);
         ScriptedDraws draws({});
-        RunningWindow running(draws,
-                              withClick(window::kestrovel(), "cmdRoll", [failure](runtime::Form&) {
-                                  if (failure == 0) {
-                                      throw std::bad_alloc();
-                                  }
-                                  throw std::runtime_error("the library gave up");
-                              }));
+        RunningWindow running(
+            draws, withClick(window::kestrovelDescription(), "cmdRoll", [failure](runtime::Form&) {
+                if (failure == 0) {
+                    throw std::bad_alloc();
+                }
+                throw std::runtime_error("the library gave up");
+            }));
         CapturedStandardError standardError;
         const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
         QCOMPARE(ending.status, 1);
@@ -380,7 +380,7 @@ private Q_SLOTS:
                              static_cast<FailingForm::Operation>(operation));
             window::cmdRoll_Click(form);
         };
-        RunningWindow running(draws, withClick(window::kestrovel(), "cmdRoll", roll));
+        RunningWindow running(draws, withClick(window::kestrovelDescription(), "cmdRoll", roll));
         QTest::keyClicks(&running.control("txtDisp"), "before");
         for (const QString& name : selected) {
             running.click(name.toLatin1().constData());

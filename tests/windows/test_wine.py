@@ -9,6 +9,7 @@ import unittest
 from PIL import Image
 
 from desktop_sessions import MissingTool, WineSession, find_picture, wait_until
+from program_window import BUTTONS, PICTURE, SELECTORS, click, display_text
 from session_test import SessionTest
 
 EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
@@ -16,12 +17,6 @@ WINDOW_STYLES = os.environ.get("KESTROVEL_WINDOW_STYLES", "")
 # From the Windows headers.
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x10000, 0x80000
 WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x80, 0x40000
-PICTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "background.jpg")
-# Places in the client area, in pixels, from the window's description (as test_program).
-PLACES = {"opt3": (8 + 88 + 7, 360 + 24 + 8), "optD6": (232 + 96 + 7, 360 + 24 + 8),
-          "opt10": (8 + 168 + 7, 360 + 48 + 8), "optd100": (232 + 168 + 7, 360 + 48 + 10),
-          "cmdRoll": (8 + 40, 440 + 12), "cmdQuit": (376 + 40, 440 + 12),
-          "txtDisp": (112 + 120, 440 + 9)}
 
 
 class WineTest(SessionTest):
@@ -52,16 +47,7 @@ class WineTest(SessionTest):
         self.addCleanup(self.end_process)
 
     def click(self, name):
-        x, y = PLACES[name]
-        self.desktop.run("xdotool", "mousemove", "--sync", str(self.origin[0] + x),
-                         str(self.origin[1] + y), "click", "1")
-
-    def display_text(self):
-        self.desktop.set_clipboard("nothing copied")
-        self.click("txtDisp")
-        self.desktop.run("xdotool", "key", "ctrl+a", "ctrl+c")
-        return wait_until(lambda: (lambda t: t if t != "nothing copied" else None)(
-            self.desktop.clipboard()))
+        click(self.desktop, self.origin, {**SELECTORS, **BUTTONS}[name])
 
     def test_a_fixed_tool_window_with_its_picture(self):
         self.start_window()  # the picture found on the screen, at its natural size
@@ -81,7 +67,7 @@ class WineTest(SessionTest):
             self.click(count)
             self.click(die)
             self.click("cmdRoll")
-            line = self.display_text()
+            line = display_text(self.desktop, self.origin)
             rolled = line.split(" : ")
             self.assertEqual(len(rolled), int(count[3:]), line)
             self.assertTrue(all(face.isdigit() and 1 <= int(face) <= faces

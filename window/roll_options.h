@@ -19,7 +19,7 @@ struct DieOption {
     roll::DieType die;
 };
 
-inline constexpr std::array<CountOption, 10> kCountOptions{{
+inline constexpr auto kCountOptions = std::to_array<CountOption>({
     {"opt1", roll::RollCount::of(1).value()},
     {"opt2", roll::RollCount::of(2).value()},
     {"opt3", roll::RollCount::of(3).value()},
@@ -30,9 +30,9 @@ inline constexpr std::array<CountOption, 10> kCountOptions{{
     {"opt8", roll::RollCount::of(8).value()},
     {"opt9", roll::RollCount::of(9).value()},
     {"opt10", roll::RollCount::of(10).value()},
-}};
+});
 
-inline constexpr std::array<DieOption, 9> kDieOptions{{
+inline constexpr auto kDieOptions = std::to_array<DieOption>({
     {"optD2", roll::DieType::d2},
     {"optD4", roll::DieType::d4},
     {"optD6", roll::DieType::d6},
@@ -42,6 +42,6 @@ inline constexpr std::array<DieOption, 9> kDieOptions{{
     {"optD20", roll::DieType::d20},
     {"optD30", roll::DieType::d30},
     {"optd100", roll::DieType::d100},
-}};
+});
 
 } // namespace kestrovel::window

@@ -54,10 +54,10 @@ struct StandIns {
     std::array<std::string_view, 2> faces;
 };
 
-constexpr std::array<StandIns, 1> kStandIns{{
+constexpr auto kStandIns = std::to_array<StandIns>({
     // Geometric sans faces of the same family look.
     {"Century Gothic", {"URW Gothic", "TeX Gyre Adventor"}},
-}};
+});
 
 QStringList facesFor(std::string_view face) {
     QStringList faces{toQString(face)};

@@ -16,7 +16,7 @@ namespace kestrovel::runtime {
 using Status = std::int32_t;
 inline constexpr Status kSucceeded = 0;
 // An operation the control's kind has not: a program asking a text box for its option value.
-inline constexpr Status kWrongKind = -2;
+inline constexpr Status kWrongKind = -1;
 
 // Option values are 16-bit: -1 (all bits set) selected, 0 not.
 inline constexpr std::int16_t kOptionSelected = -1;

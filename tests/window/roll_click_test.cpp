@@ -343,6 +343,38 @@ private Q_SLOTS:
         QVERIFY(standardError.text().contains("kestrovel: " + report + "\n"));
     }
 
+    // A handler that asks a control for what its kind has not gets a failure status from the
+    // real runtime, which the object-call test reports, rather than a crash.
+    void anOperationTheControlHasNotIsReported_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("option read of the box")
+            << 0 << "Error 2: option read on text box txtDisp failed with status -1";
+        QTest::newRow("text write to an option")
+            << 1 << "Error 2: text write on option button opt1 failed with status -1";
+    }
+
+    void anOperationTheControlHasNotIsReported() {
+        QFETCH(int, operation);
+        QFETCH(QString, report);
+        ScriptedDraws draws({});
+        RunningWindow running(
+            draws,
+            withClick(window::kestrovelDescription(), "cmdRoll", [operation](runtime::Form& form) {
+                if (operation == 0) {
+                    const runtime::ControlRef box = form.fetch("txtDisp");
+                    runtime::objectCallTest(box->readOption().status, *box, "option read");
+                } else {
+                    const runtime::ControlRef option = form.fetch("opt1");
+                    runtime::objectCallTest(option->writeText("1"), *option, "text write");
+                }
+            }));
+        CapturedStandardError standardError;
+        const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
+        QCOMPARE(ending.status, 1);
+        QCOMPARE(ending.report, report);
+    }
+
     void failuresAreReportedAndEndTheProgram_data() {
         QTest::addColumn<QStringList>("selected");
         QTest::addColumn<QString>("failing");

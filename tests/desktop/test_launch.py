@@ -1,6 +1,6 @@
 """The real program launched plainly, as a user launches it from a menu, under five X window
-managers, GNOME's compositor on Wayland and weston. Nothing activates or focuses its window
-from outside: keys go wherever the desktop has put the focus."""
+managers, under mutter, GNOME Shell and KWin on Wayland, and under weston. Nothing activates
+or focuses its window from outside: keys go wherever the desktop has put the focus."""
 
 import re
 import time
@@ -14,7 +14,6 @@ from desktop_sessions import (GnomeShellSession, KWinWaylandSession, MutterWayla
 from program_window import (PICTURE, TEN_FACES_OF_A_D100, display_text, roll_ten_d100,
                             wait_until_shown)
 from session_test import SessionTest
-
 
 
 class LaunchUnderX:
@@ -136,7 +135,8 @@ class GnomeWaylandLaunchTest(ReachableUnderX, SessionTest):
             (x + width - 100, y - top * 2 // 3, x + width, y - top // 3))
         dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
                 for column in range(100)]
-        return sum(1 for column in range(100) if dark[column] and not (column and dark[column - 1]))
+        return sum(1 for column in range(100)
+                   if dark[column] and not (column > 0 and dark[column - 1]))
 
     def test_the_title_bar_offers_a_close_button_only(self):
         # The session's layout offers minimise and maximise: a window that allows them
@@ -146,8 +146,7 @@ class GnomeWaylandLaunchTest(ReachableUnderX, SessionTest):
         reference = self.desktop.spawn(["xmessage", "-geometry", "300x100+0+0", "reference"])
         self.addCleanup(reference.kill)
         other = self.desktop.wait_for_window("xmessage")[0]
-        time.sleep(1.0)
-        self.assertEqual(self.title_bar_buttons(other), 3)
+        wait_until(lambda: self.title_bar_buttons(other) == 3, timeout=5.0)
 
 
 class GnomeShellLaunchTest(GnomeWaylandLaunchTest):

@@ -14,6 +14,7 @@ import time
 import unittest
 
 from desktop_sessions import XSession, wait_until
+from program_window import BUTTONS, click
 from session_test import BINARY, SessionTest
 
 SHIM = os.environ.get("KESTROVEL_GETRANDOM_SHIM")
@@ -49,7 +50,7 @@ class HostileStartTest(SessionTest):
     def quit_by_space(self):
         window = self.desktop.wait_for_window("Kestrovel")[0]
         wait_until(lambda: self.desktop.focused_window() == window)
-        self.desktop.run("xdotool", "key", "space")
+        self.desktop.keys("space")
 
     def test_with_standard_error_closed_the_window_shows_and_quit_ends_it(self):
         # Closed in the child before it starts, as `kestrovel 2>&-` does; with XDG_RUNTIME_DIR
@@ -114,8 +115,7 @@ class HostileStartTest(SessionTest):
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 # The report's box is the one window; the roller window never opens.
                 box = self.desktop.wait_for_window("Kestrovel")[0]
-                size = self.desktop.run("xwininfo", "-id", str(box)).stdout
-                self.assertNotIn("Width: 466", size)
+                self.assertNotEqual(self.desktop.window_size(box)[0], 466)
                 self.desktop.run("wmctrl", "-i", "-c", hex(box))
                 status, stderr = self.ended_with()
                 self.assertEqual(status, 1)
@@ -134,9 +134,8 @@ class HostileStartTest(SessionTest):
         limit = (size_kib + 64 * 1024) * 1024
         self.desktop.run("prlimit", "--pid", str(self.process.pid), "--as=%d" % limit)
         self.desktop.set_clipboard("7" * (10 * 1024 * 1024))
-        left, top = self.desktop.window_origin(window)
-        self.desktop.run("xdotool", "mousemove", "--sync", str(left + 232), str(top + 449),
-                         "click", "1", "key", "ctrl+v")
+        click(self.desktop, self.desktop.window_origin(window), BUTTONS["txtDisp"])
+        self.desktop.keys("ctrl+v")
         box = wait_until(lambda: [w for w in self.desktop.visible_windows("Kestrovel")
                                   if w != window], timeout=30)[0]
         self.desktop.run("wmctrl", "-i", "-c", hex(box))

@@ -25,7 +25,7 @@ class ScreenReaderTest(SessionTest):
     def key(self, key, then):
         """A key as the user types it, to wherever the desktop has put the focus, and what
         Orca says next."""
-        self.desktop.run("xdotool", "key", key)
+        self.desktop.keys(key)
         return self.orca.says(then)
 
     def choose_three_d6(self):

@@ -88,7 +88,7 @@ class WineTest(SessionTest):
         desktop = self.desktop.wait_for_window("kestrovel - Wine desktop", timeout=30)[0]
         wait_until(lambda: self.desktop.focused_window() == desktop)
         self.wait_for_picture()  # the program's window, inside Wine's desktop
-        self.desktop.run("xdotool", "key", "space")
+        self.desktop.keys("space")
         self.process.wait(timeout=15)
 
 

@@ -108,11 +108,13 @@ bench)
     build-bench/bench/roll_dice_bench --benchmark_repetitions=9 \
         --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
     build-bench/bench/roll_latency_bench
-    PYTHONPATH=tools /usr/bin/python3 bench/startup_bench.py build-bench/bench/kestrovel_first_frame \
+    # The start-up benchmarks run apart from the caller's desktop session, as the tests do.
+    tests/isolated.sh PYTHONPATH=tools /usr/bin/python3 bench/startup_bench.py \
+        build-bench/bench/kestrovel_first_frame \
         build-bench/bench/bare_window_first_frame 15
     build_windows build-windows-bench -DBUILD_TESTING=OFF -DKESTROVEL_BENCHMARKS=ON
-    PYTHONPATH=tools /usr/bin/python3 bench/wine_startup_bench.py build-windows-bench/app/kestrovel.exe \
-        build-windows-bench/bench/kestrovel_first_frame.exe \
+    tests/isolated.sh PYTHONPATH=tools /usr/bin/python3 bench/wine_startup_bench.py \
+        build-windows-bench/app/kestrovel.exe build-windows-bench/bench/kestrovel_first_frame.exe \
         build-windows-bench/bench/bare_window_first_frame.exe 15
     ;;
 windows)

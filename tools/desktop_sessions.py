@@ -7,9 +7,10 @@ backend inside an Xvfb of its own: weston's headless backend has no seat, so not
 type or click there, while the X11 backend takes its keyboard and pointer from the Xvfb that
 the tests drive. The program in it is a native Wayland client (no DISPLAY).
 
-The environment handed to the program is a plain desktop: no desktop-specific Qt theme and
-no Qt scale variables, so the window is laid out at 96 dpi exactly as described, and a home
-folder of the session's own, so that nothing the desktop keeps lands in the user's. A tool that
+The tests run apart from the caller's own desktop session (tests/isolated.sh), so a session
+starts from a plain environment: no desktop-specific Qt theme and no Qt scale variables, so the
+window is laid out at 96 dpi exactly as described. Each session has a home folder of its own,
+so that nothing the desktop keeps lands in the user's. A tool that
 is missing makes the session raise MissingTool, which the test runner reports as a skip.
 """
 
@@ -19,14 +20,6 @@ import shutil
 import subprocess
 import tempfile
 import time
-
-# What a session sets afresh rather than inherit from the machine's own session.
-NOT_INHERITED = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                 "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORM",
-                 "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "XDG_CURRENT_DESKTOP",
-                 "XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                 "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME")
-
 
 class Manager:
     """An X window manager as a session runs it: its command, the name the desktop's own
@@ -83,7 +76,7 @@ class Session:
 
     def __init__(self):
         self.processes = []
-        self.env = {k: v for k, v in os.environ.items() if k not in NOT_INHERITED}
+        self.env = dict(os.environ)
         self.runtime_dir = None
         self.home = None
 
@@ -169,6 +162,8 @@ class Session:
 class XSession(Session):
     """Xvfb on a free display with a window manager on it."""
 
+    PROBE = "kestrovel-probe"
+
     def __init__(self, manager="openbox", width=1024, height=768):
         super().__init__()
         self.manager = MANAGERS[manager]
@@ -176,7 +171,7 @@ class XSession(Session):
         self.size = (width, height)
 
     def __enter__(self):
-        require("xdotool", "xprop", "xwininfo", self.manager.command[0])
+        require("xdotool", "xprop", "xwininfo", "xmessage", self.manager.command[0])
         super().__enter__()
         try:
             self.env["DISPLAY"] = self.start_xvfb(*self.size)
@@ -188,6 +183,7 @@ class XSession(Session):
                      "XDG_CURRENT_DESKTOP=" + self.env.get("XDG_CURRENT_DESKTOP", ""))
             self.spawn(self.manager.command)
             wait_until(self.manager_is_running)
+            self.wait_until_managing()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -196,6 +192,27 @@ class XSession(Session):
     def manager_is_running(self):
         check = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
         return check.returncode == 0 and "window id" in check.stdout
+
+    def wait_until_managing(self, timeout=30.0):
+        """Waits until the manager shows a new window. A manager announces itself before it
+        has finished starting, and some lose a window mapped meanwhile: openbox, loading its
+        theme's fonts for a second or more while the font cache is cold, never shows it. A
+        probe window is opened until one is shown."""
+        deadline = time.monotonic() + timeout
+        while True:
+            probe = subprocess.Popen(["xmessage", "-title", self.PROBE, "-geometry", "+0+0",
+                                      "probe"], env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            try:
+                wait_until(lambda: self.visible_windows(self.PROBE), timeout=2.0)
+                return
+            except TimeoutError:
+                if time.monotonic() > deadline:
+                    raise TimeoutError("the window manager showed no window within %.0f s" %
+                                       timeout) from None
+            finally:
+                probe.kill()
+                probe.wait()
 
     def set_clipboard(self, text):
         # xclip stays behind to serve the selection: it must not hold our pipes.

@@ -1,10 +1,14 @@
 """Orca, the screen reader of Linux desktops, running in a desktop session as a user's
 desktop runs it, with what it says read back from its own debug log.
 
-Orca speaks through speech-dispatcher, whose audio goes to ALSA's null device: with its
-default output (a sound server that is not there) it never answers and Orca stalls. Orca
-keeps its settings in a throwaway home and in memory (GSETTINGS_BACKEND=memory), and writes
-its debug log line by line from a copy of its launcher made here (Orca buffers that file).
+Orca speaks through a speech-dispatcher of its own, started here and ended by its process id,
+whose audio goes to ALSA's null device: with its default output (a sound server that is not
+there) it never answers and Orca stalls. Orca keeps its settings in a throwaway home and in
+memory (GSETTINGS_BACKEND=memory), and runs from a copy of its launcher made here, which
+writes the debug log line by line (Orca buffers that file) and runs beside the user's own
+Orca: the launcher refuses a second Orca of the same user, a rule for one desktop, while this
+one reads a desktop and a bus of the test's own. The user's Orca and speech server are never
+touched.
 """
 
 import os
@@ -22,6 +26,11 @@ AudioALSADevice "null"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 """
+# What the copy of Orca's launcher changes, each with what it becomes.
+LAUNCHER_CHANGES = (
+    ("open(args.debug_file, 'w')", "open(args.debug_file, 'w', buffering=1)"),
+    ("    if otherOrcas():\n        print(messages.CLI_OTHER_ORCAS_ERROR)\n        return 1\n", ""),
+)
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: \S+)?(?:\{.*\})?$")
 
 
@@ -30,6 +39,7 @@ class ScreenReader:
         self.desktop = desktop
         self.home = None
         self.log_path = None
+        self.speech = None
         self.process = None
         self.read = 0  # how many spoken lines the test has taken
 
@@ -38,36 +48,78 @@ class ScreenReader:
         if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"):
             raise MissingTool("speech-dispatcher-espeak-ng")
         self.home = tempfile.mkdtemp(prefix="kestrovel-orca-")
-        config = os.path.join(self.home, ".config")
-        os.makedirs(os.path.join(config, "speech-dispatcher"))
-        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as conf:
-            conf.write(SPEECH_DISPATCHER_CONFIG)
-        launcher = os.path.join(self.home, "orca")
-        buffered = "open(args.debug_file, 'w')"
-        with open(shutil.which("orca")) as original:
-            script = original.read()
-        if buffered not in script:
-            raise RuntimeError("this Orca's launcher opens its debug file in another way")
-        with open(launcher, "w") as copy:
-            copy.write(script.replace(buffered, "open(args.debug_file, 'w', buffering=1)"))
-        self.log_path = os.path.join(self.home, "orca.log")
-        env = dict(self.desktop.env, HOME=self.home, XDG_CONFIG_HOME=config,
-                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
-                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
-                   GSETTINGS_BACKEND="memory")
-        self.process = subprocess.Popen(
-            [sys.executable, launcher, "--debug-file=" + self.log_path], env=env,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.home)
-        wait_until(lambda: "Screen reader on." in self.spoken(), timeout=30, interval=0.1)
+        try:
+            self.start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
 
+    def start(self):
+        env = dict(self.desktop.env, HOME=self.home,
+                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                   GSETTINGS_BACKEND="memory",
+                   SPEECHD_ADDRESS="unix_socket:" + self.start_speech_server())
+        launcher = os.path.join(self.home, "orca")
+        with open(shutil.which("orca")) as original:
+            script = original.read()
+        for before, after in LAUNCHER_CHANGES:
+            if before not in script:
+                raise RuntimeError("this Orca's launcher has no %r to change" % before)
+            script = script.replace(before, after)
+        with open(launcher, "w") as copy:
+            copy.write(script)
+        self.log_path = os.path.join(self.home, "orca.log")
+        output = open(os.path.join(self.home, "orca.out"), "w")
+        with output:
+            self.process = subprocess.Popen(
+                [sys.executable, launcher, "--debug-file=" + self.log_path], env=env,
+                stdout=output, stderr=subprocess.STDOUT, cwd=self.home)
+        self.wait_while_running("Screen reader on.", timeout=30)
+
+    def start_speech_server(self):
+        """A speech-dispatcher for this Orca alone, in the foreground; its socket's path."""
+        config = os.path.join(self.home, "speech-dispatcher")
+        os.makedirs(os.path.join(config, "log"))
+        with open(os.path.join(config, "speechd.conf"), "w") as conf:
+            conf.write(SPEECH_DISPATCHER_CONFIG)
+        socket = os.path.join(config, "speechd.sock")
+        self.speech = subprocess.Popen(
+            ["speech-dispatcher", "--run-single", "--timeout", "0", "--log-level", "1",
+             "--communication-method", "unix_socket", "--socket-path", socket,
+             "--config-dir", config, "--log-dir", os.path.join(config, "log"),
+             "--pid-file", os.path.join(config, "speechd.pid")],
+            env=dict(self.desktop.env, HOME=self.home), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        wait_until(lambda: os.path.exists(socket) or self.speech.poll() is not None, timeout=30)
+        if self.speech.poll() is not None:
+            raise RuntimeError("speech-dispatcher ended at start with status %d" %
+                               self.speech.returncode)
+        return socket
+
+    def wait_while_running(self, utterance, timeout):
+        """Waits until Orca says `utterance`; an Orca that ends meanwhile is reported with its
+        last words, one that stays silent with what it said."""
+        try:
+            wait_until(lambda: utterance in self.spoken() or self.process.poll() is not None,
+                       timeout=timeout, interval=0.1)
+        except TimeoutError:
+            raise RuntimeError("Orca did not say %r within %d s; it said %r" %
+                               (utterance, timeout, self.spoken())) from None
+        if self.process.poll() is not None:
+            with open(os.path.join(self.home, "orca.out"), errors="replace") as out:
+                last = (out.read().strip().splitlines() or ["nothing"])[-1]
+            raise RuntimeError("Orca ended at start with status %d: %s" %
+                               (self.process.returncode, last))
+
     def __exit__(self, *exc):
-        if self.process and self.process.poll() is None:
-            self.process.kill()  # Orca takes seconds to end when asked
-            self.process.wait()
-        # The speech server Orca started lives in the session's runtime folder.
-        subprocess.run(["pkill", "-f", "speech-dispatcher .*" + self.desktop.runtime_dir],
-                       check=False)
+        # Orca takes seconds to end when asked; both are this reader's own, ended by id.
+        for process in (self.process, self.speech):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
         shutil.rmtree(self.home, ignore_errors=True)
         return False
 

@@ -1,40 +1,47 @@
 #include "runtime/qt/desktop.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace kestrovel::runtime::qt {
 
-Desktop currentDesktop() {
-    // A colon-separated list, most specific first ("ubuntu:GNOME", "KDE").
-    for (const QByteArray& name : qgetenv("XDG_CURRENT_DESKTOP").toLower().split(':')) {
-        if (name == "gnome" || name == "gnome-classic" || name == "mutter") {
-            return Desktop::gnome;
+const Desktop& desktopNamed(std::string_view currentDesktop) {
+    while (!currentDesktop.empty()) {
+        const std::string_view::size_type colon = currentDesktop.find(':');
+        std::string name(currentDesktop.substr(0, colon));
+        std::ranges::transform(name, name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const auto* row = std::ranges::find(kDesktops, name, &Desktop::name);
+        if (row != kDesktops.end()) {
+            return *row;
         }
-        if (name == "kde") {
-            return Desktop::kde;
-        }
+        currentDesktop.remove_prefix(colon == std::string_view::npos ? currentDesktop.size()
+                                                                     : colon + 1);
     }
-    return Desktop::other;
+    return kOtherDesktop;
 }
 
-ToolWindowKind toolWindowKind(Desktop desktop) {
-    switch (desktop) {
-    case Desktop::gnome:
-        return {.utilityType = false, .skipTaskbar = false};
-    case Desktop::kde:
-        return {.utilityType = false, .skipTaskbar = true};
-    case Desktop::other:
-        break;
-    }
-    return {.utilityType = true, .skipTaskbar = true};
+const Desktop& currentDesktop() {
+    return desktopNamed(qgetenv("XDG_CURRENT_DESKTOP").toStdString());
+}
+
+bool runsThroughXWayland(const Desktop& desktop, Session session) {
+    return desktop.throughXWayland && session.wayland && session.xDisplay &&
+           !session.platformChosen;
 }
 
 void preferXWayland() {
-    if (currentDesktop() != Desktop::other && qgetenv("XDG_SESSION_TYPE") == "wayland" &&
-        !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION")) {
+    const Session session{
+        .wayland = qgetenv("XDG_SESSION_TYPE") == "wayland",
+        .xDisplay = !qEnvironmentVariableIsEmpty("DISPLAY"),
+        .platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+                          !qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION"),
+    };
+    if (runsThroughXWayland(currentDesktop(), session)) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 }

@@ -1,31 +1,49 @@
 #pragma once
-// The Linux desktop the program runs on, as far as the window's frame depends on it, read
-// from the session's own XDG_CURRENT_DESKTOP; never asked of the user.
+// The Linux desktop the program runs on, as far as the window's frame and the choice of
+// display server depend on it: one row a desktop, found by the session's own
+// XDG_CURRENT_DESKTOP, never asked of the user.
+
+#include <array>
+#include <string_view>
 
 namespace kestrovel::runtime::qt {
 
-enum class Desktop {
-    gnome, // GNOME Shell or bare mutter: no taskbar; the overview and Alt+Tab list windows
-    kde,   // KWin with Plasma's taskbar; Alt+Tab lists normal windows only
-    other, // openbox, metacity, xfwm4, weston and the rest, and Windows
+// How a desktop shows a fixed tool window with no taskbar button and keeps it reachable.
+struct Desktop {
+    std::string_view name; // as XDG_CURRENT_DESKTOP names it, lower case
+    bool utilityType;      // the window manager's utility type (Qt::Tool)
+    bool skipTaskbar;      // kept off the taskbar
+    bool throughXWayland;  // on the desktop's Wayland session, through XWayland
 };
 
-Desktop currentDesktop();
+// GNOME has no taskbar, so "no taskbar button" asks for nothing there, and both GNOME and
+// KWin keep a utility window out of their window switchers: a normal window is the way back
+// to a covered one. On their Wayland sessions Qt 6.4 would draw its own title bar with
+// minimise and maximise (GNOME), or KWin would list the window in its taskbar and minimise
+// it for real (KDE); through XWayland the window manager draws the frame from the hints.
+inline constexpr auto kDesktops = std::to_array<Desktop>({
+    {.name = "gnome", .utilityType = false, .skipTaskbar = false, .throughXWayland = true},
+    {.name = "gnome-classic", .utilityType = false, .skipTaskbar = false, .throughXWayland = true},
+    {.name = "mutter", .utilityType = false, .skipTaskbar = false, .throughXWayland = true},
+    {.name = "kde", .utilityType = false, .skipTaskbar = true, .throughXWayland = true},
+});
+// openbox, metacity, xfwm4, weston and the rest, and Windows.
+inline constexpr Desktop kOtherDesktop{
+    .name = "", .utilityType = true, .skipTaskbar = true, .throughXWayland = false};
 
-// How a desktop shows a tool window with no taskbar button, kept reachable: GNOME has no
-// taskbar, so "no taskbar button" asks for nothing there, and both GNOME and KWin keep a
-// utility window or one that skips the taskbar out of their window switchers.
-struct ToolWindowKind {
-    bool utilityType; // the window manager's utility type (Qt::Tool)
-    bool skipTaskbar; // out of the taskbar
+// The row of a colon-separated XDG_CURRENT_DESKTOP, most specific first ("ubuntu:GNOME").
+const Desktop& desktopNamed(std::string_view currentDesktop);
+const Desktop& currentDesktop();
+
+// What the session offers and what the user chose, for the choice of display server.
+struct Session {
+    bool wayland;        // XDG_SESSION_TYPE is "wayland"
+    bool xDisplay;       // DISPLAY names an X server (XWayland)
+    bool platformChosen; // QT_QPA_PLATFORM or QT_WAYLAND_DECORATION is set
 };
-ToolWindowKind toolWindowKind(Desktop desktop);
+bool runsThroughXWayland(const Desktop& desktop, Session session);
 
-// On GNOME's and KDE's Wayland sessions the program runs through XWayland, where the window
-// manager draws the frame from the window's hints and keeps it off KDE's taskbar. Natively,
-// Qt 6.4 draws its own title bar on GNOME, with minimise and maximise whatever the window
-// asks, and KWin lists every Wayland window in its taskbar and minimises it for real.
-// QT_QPA_PLATFORM or QT_WAYLAND_DECORATION still chooses otherwise. Before Qt starts.
+// Makes Qt take XWayland where the desktop's row asks for it. Before Qt starts.
 void preferXWayland();
 
 } // namespace kestrovel::runtime::qt

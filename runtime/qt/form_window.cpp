@@ -45,12 +45,12 @@ QStringList iconFiles(std::string_view folder) {
     return files;
 }
 
-Qt::WindowFlags frameFlags(BorderStyle border, ToolWindowKind kind) {
+Qt::WindowFlags frameFlags(BorderStyle border, const Desktop& desktop) {
     switch (border) {
     case BorderStyle::fixedToolWindow:
         // A small title bar with a close button only; the fixed size comes from setFixedSize,
         // and on Windows the thin fixed border (no sizing border) from the last flag.
-        return (kind.utilityType ? Qt::Tool : Qt::Window) | Qt::CustomizeWindowHint |
+        return (desktop.utilityType ? Qt::Tool : Qt::Window) | Qt::CustomizeWindowHint |
                Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     }
     return Qt::Window;
@@ -68,8 +68,8 @@ FormWindow::FormWindow(const WindowRecord& record)
     // them all, up to 256 x 256, would slow the start.
     setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
 
-    const ToolWindowKind kind = toolWindowKind(currentDesktop());
-    setWindowFlags(frameFlags(record.border, kind));
+    const Desktop& desktop = currentDesktop();
+    setWindowFlags(frameFlags(record.border, desktop));
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
     setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
@@ -77,7 +77,7 @@ FormWindow::FormWindow(const WindowRecord& record)
     setAutoFillBackground(true);
     setColour(*this, Layer::back, record.back);
 
-    if (!record.showInTaskbar && kind.skipTaskbar) {
+    if (!record.showInTaskbar && desktop.skipTaskbar) {
         skipTaskbar(*this);
     }
 }

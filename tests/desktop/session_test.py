@@ -7,6 +7,25 @@ import unittest
 from desktop_sessions import MissingTool, require
 
 BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
+SANITIZED = os.environ.get("KESTROVEL_SANITIZED") == "1"
+
+
+def under_sanitizers(env, desktop_env):
+    """`env`, a test's changes to the session's environment for the program, with what the
+    sanitizer build's program needs there: its libraries kept loaded until exit, preloaded
+    beside any library the test preloads (keep_libraries_loaded.cpp says why); and under
+    GNOME's and KDE's settings no leak check, since LeakSanitizer's own tracer crashes at the
+    program's exit there ("Tracer caught signal 11"); the other desktops run it."""
+    if not SANITIZED:
+        return env
+    env = dict(env)
+    env["LD_PRELOAD"] = ":".join(filter(None, (os.environ["KESTROVEL_KEEP_LIBRARIES_LOADED"],
+                                               env.get("LD_PRELOAD"))))
+    options = ["verify_asan_link_order=0"]
+    if desktop_env.get("XDG_CURRENT_DESKTOP") in ("GNOME", "KDE"):
+        options.append("detect_leaks=0")
+    env["ASAN_OPTIONS"] = ":".join(options)
+    return env
 
 
 class SessionTest(unittest.TestCase):
@@ -31,13 +50,8 @@ class SessionTest(unittest.TestCase):
             raise unittest.SkipTest(str(missing)) from None
 
     def launch(self, env=None):
-        if (os.environ.get("KESTROVEL_SANITIZED") == "1" and
-                self.desktop.env.get("XDG_CURRENT_DESKTOP") in ("GNOME", "KDE")):
-            # Under GNOME's and KDE's settings, LeakSanitizer's own tracer crashes at the
-            # program's exit ("Tracer caught signal 11"), which ends it with status 1; the
-            # leak check runs under the other desktops.
-            env = dict(env or {}, ASAN_OPTIONS="detect_leaks=0")
-        self.process = self.desktop.start(BINARY, env=env)
+        self.process = self.desktop.start(BINARY, env=under_sanitizers(env or {},
+                                                                       self.desktop.env))
         self.addCleanup(self.end_process)
         return self.process
 

@@ -10,12 +10,11 @@ import signal
 import socket
 import subprocess
 import tempfile
-import time
 import unittest
 
 from desktop_sessions import XSession, wait_until
 from program_window import BUTTONS, click
-from session_test import BINARY, SessionTest
+from session_test import BINARY, SANITIZED, SessionTest, under_sanitizers
 
 SHIM = os.environ.get("KESTROVEL_GETRANDOM_SHIM")
 NO_DISPLAY = "kestrovel: Error 9: no display could be opened for the window (%s); nothing was changed\n"
@@ -34,7 +33,7 @@ class HostileStartTest(SessionTest):
     def start_plainly(self, env, **options):
         """The program with the session's environment changed by `env` (None removes)."""
         merged = dict(self.desktop.env)
-        for name, value in env.items():
+        for name, value in under_sanitizers(env, self.desktop.env).items():
             if value is None:
                 merged.pop(name, None)
             else:
@@ -110,8 +109,7 @@ class HostileStartTest(SessionTest):
         ]
         for name, mode, reason in rows:
             with self.subTest(name):
-                self.start_plainly({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": mode,
-                                    "ASAN_OPTIONS": "verify_asan_link_order=0"},
+                self.start_plainly({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": mode},
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 # The report's box is the one window; the roller window never opens.
                 box = self.desktop.wait_for_window("Kestrovel")[0]
@@ -121,7 +119,7 @@ class HostileStartTest(SessionTest):
                 self.assertEqual(status, 1)
                 self.assertEqual(report_lines(stderr), [UNAVAILABLE % reason])
 
-    @unittest.skipIf(os.environ.get("KESTROVEL_SANITIZED") == "1",
+    @unittest.skipIf(SANITIZED,
                      "the sanitizers' allocator ends the program on an address-space limit")
     def test_running_out_of_memory_is_reported_in_words(self):
         self.require("prlimit", "xclip")

@@ -2,7 +2,11 @@
 Orca runs as the user's desktop runs it, the program is launched plainly and driven by keys
 alone, and the test checks what Orca says. Nothing activates the window from outside."""
 
+import os
 import re
+import shutil
+import subprocess
+import tempfile
 import unittest
 
 from desktop_sessions import XSession
@@ -73,6 +77,22 @@ class ScreenReaderTest(SessionTest):
         self.start_orca()
         self.choose_three_d6()
         self.key("Return", r"notification (%s)\." % LINE)
+
+    def test_runs_beside_the_users_own_orca_and_leaves_it_running(self):
+        # The user's Orca, as the launcher finds it: a process of this user named orca.
+        folder = tempfile.mkdtemp(prefix="kestrovel-users-orca-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        users_orca_binary = os.path.join(folder, "orca")
+        shutil.copy(shutil.which("sleep"), users_orca_binary)
+        users_orca = subprocess.Popen([users_orca_binary, "300"])
+        self.addCleanup(users_orca.wait)
+        self.addCleanup(users_orca.kill)
+
+        self.start_orca()
+        self.launch()
+        self.orca.says(r"Quit push button\.")
+        self.orca.__exit__(None, None, None)
+        self.assertIsNone(users_orca.poll(), "the user's Orca was ended")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,106 @@
+// Which desktop the session names, and what the window's frame and the display server become
+// there: every row from the arguments alone, whatever desktop the suite itself runs on.
+
+#include "runtime/qt/desktop.h"
+
+#include <QTest>
+
+#include <string>
+
+namespace kestrovel::testing {
+
+enum class Frame { utilityOffTaskbar, normalOffTaskbar, normal };
+
+} // namespace kestrovel::testing
+
+Q_DECLARE_METATYPE(kestrovel::testing::Frame)
+
+namespace kestrovel::testing {
+namespace {
+
+using runtime::qt::Desktop;
+using runtime::qt::Session;
+
+Frame frameOf(const Desktop& desktop) {
+    if (desktop.utilityType) {
+        return Frame::utilityOffTaskbar;
+    }
+    return desktop.skipTaskbar ? Frame::normalOffTaskbar : Frame::normal;
+}
+
+constexpr Session kWaylandWithXWayland{.wayland = true, .xDisplay = true, .platformChosen = false};
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eachDesktopGetsItsFrameAndDisplayServer_data() {
+        QTest::addColumn<QString>("currentDesktop");
+        QTest::addColumn<Frame>("frame");
+        QTest::addColumn<bool>("throughXWayland");
+        QTest::newRow("none") << "" << Frame::utilityOffTaskbar << false;
+        QTest::newRow("GNOME") << "GNOME" << Frame::normal << true;
+        QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME" << Frame::normal << true;
+        QTest::newRow("GNOME Classic") << "GNOME-Classic:GNOME" << Frame::normal << true;
+        QTest::newRow("bare mutter") << "mutter" << Frame::normal << true;
+        QTest::newRow("KDE") << "KDE" << Frame::normalOffTaskbar << true;
+        QTest::newRow("lower case") << "kde" << Frame::normalOffTaskbar << true;
+        QTest::newRow("known name second") << "X-Budgie:GNOME" << Frame::normal << true;
+        QTest::newRow("Xfce") << "XFCE" << Frame::utilityOffTaskbar << false;
+        QTest::newRow("Cinnamon") << "X-Cinnamon" << Frame::utilityOffTaskbar << false;
+        QTest::newRow("a name within a name")
+            << "KDEish:GNOMEish" << Frame::utilityOffTaskbar << false;
+        QTest::newRow("empty entries") << "::KDE:" << Frame::normalOffTaskbar << true;
+    }
+    void eachDesktopGetsItsFrameAndDisplayServer() {
+        QFETCH(QString, currentDesktop);
+        QFETCH(Frame, frame);
+        QFETCH(bool, throughXWayland);
+        const Desktop& desktop = runtime::qt::desktopNamed(currentDesktop.toStdString());
+        QCOMPARE(frameOf(desktop), frame);
+        QCOMPARE(runtime::qt::runsThroughXWayland(desktop, kWaylandWithXWayland), throughXWayland);
+    }
+
+    void xWaylandOnlyInAWaylandSessionWithAnXServerAndNoChoiceMade_data() {
+        QTest::addColumn<bool>("wayland");
+        QTest::addColumn<bool>("xDisplay");
+        QTest::addColumn<bool>("platformChosen");
+        QTest::addColumn<bool>("throughXWayland");
+        QTest::newRow("Wayland, XWayland there") << true << true << false << true;
+        QTest::newRow("an X11 session") << false << true << false << false;
+        QTest::newRow("no XWayland") << true << false << false << false;
+        QTest::newRow("the user chose") << true << true << true << false;
+    }
+    void xWaylandOnlyInAWaylandSessionWithAnXServerAndNoChoiceMade() {
+        QFETCH(bool, wayland);
+        QFETCH(bool, xDisplay);
+        QFETCH(bool, platformChosen);
+        QFETCH(bool, throughXWayland);
+        const Session session{
+            .wayland = wayland, .xDisplay = xDisplay, .platformChosen = platformChosen};
+        QCOMPARE(runtime::qt::runsThroughXWayland(runtime::qt::desktopNamed("GNOME"), session),
+                 throughXWayland);
+    }
+
+    // The one step that reads the environment: GNOME's Wayland session as it sets it.
+    void preferXWaylandReadsTheSessionsVariables() {
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        qputenv("DISPLAY", ":9");
+        qunsetenv("QT_QPA_PLATFORM");
+        qunsetenv("QT_WAYLAND_DECORATION");
+        runtime::qt::preferXWayland();
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        runtime::qt::preferXWayland();
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
+    }
+};
+
+} // namespace kestrovel::testing
+
+QTEST_GUILESS_MAIN(kestrovel::testing::DesktopTest)
+#include "desktop_test.moc"

@@ -1,5 +1,6 @@
 // Kestrovel's entry: hands the runtime the program's description.
 
+#include "runtime/start_up.h"
 #include "window/program.h"
 
 int main() {

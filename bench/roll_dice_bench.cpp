@@ -3,9 +3,9 @@
 // digits: what the engine costs beyond the draws and the number-to-text it cannot avoid.
 
 #include "roll/roll_dice.h"
-#include "runtime/health_check.h"
-#include "runtime/system_random.h"
-#include "runtime/system_uniform_draw.h"
+#include "runtime/random/health_check.h"
+#include "runtime/random/system_random.h"
+#include "runtime/random/system_uniform_draw.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Roll latency in process: from the Roll click to txtDisp holding the new line, on the real
 // window (offscreen platform), with the program's own handlers and event delivery.
 
-#include "runtime/qt/application_setup.h"
-#include "runtime/qt/form_runtime.h"
-#include "runtime/system_uniform_draw.h"
+#include "runtime/qt/start/application.h"
+#include "runtime/qt/window/form_adapter.h"
+#include "runtime/random/system_uniform_draw.h"
 #include "window/program.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     kestrovel::runtime::qt::configureApplication(program);
 
     kestrovel::runtime::SystemUniformDraw draws;
-    kestrovel::runtime::qt::FormRuntime runtime(program, draws);
+    kestrovel::runtime::qt::FormAdapter runtime(program, draws);
     QWidget& window = runtime.window();
     window.show();
 

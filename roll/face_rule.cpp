@@ -11,7 +11,7 @@ int faceOf(float draw, int faces) {
         runtime::raiseFloatingPointError();
     }
     const double sum = static_cast<double>(draw) * faces + 1.0;
-    runtime::floatingPointFaultTest();
+    runtime::raiseOnFloatingPointFault();
     return static_cast<int>(std::floor(sum));
 }
 

@@ -39,7 +39,7 @@ void clearFloatingPointFaults() noexcept {
     }
 }
 
-void floatingPointFaultTest() {
+void raiseOnFloatingPointFault() {
     if (raisedFaults() != 0) {
         raiseFloatingPointError();
     }

@@ -9,7 +9,7 @@ namespace kestrovel::runtime {
 void clearFloatingPointFaults() noexcept;
 
 // Raises RuntimeError(floatingPointFault) if a fault has been flagged since the last clear.
-void floatingPointFaultTest();
+void raiseOnFloatingPointFault();
 
 // The error the test raises, for callers that detect a fault by other means.
 [[noreturn]] void raiseFloatingPointError();

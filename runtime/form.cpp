@@ -25,7 +25,7 @@ std::string_view kindName(ControlKind kind) {
 
 } // namespace
 
-void objectCallTest(Status status, const Control& control, std::string_view operation) {
+void raiseOnFailedCall(Status status, const Control& control, std::string_view operation) {
     if (status >= 0) {
         return;
     }

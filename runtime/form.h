@@ -50,6 +50,6 @@ public:
 
 // The object-call test: a failed status raises RuntimeError(objectCallFailed), naming the
 // control, its kind and the operation.
-void objectCallTest(Status status, const Control& control, std::string_view operation);
+void raiseOnFailedCall(Status status, const Control& control, std::string_view operation);
 
 } // namespace kestrovel::runtime

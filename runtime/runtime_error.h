@@ -35,4 +35,8 @@ private:
 // The line the runtime shows and prints for an error: "Error 1: ...".
 std::string reportLine(const RuntimeError& error);
 
+// Prints the report line on standard error, under the program's file name as other
+// programs' messages are: "kestrovel: Error 1: ...".
+void printReportLine(std::string_view executable, const RuntimeError& error);
+
 } // namespace kestrovel::runtime

@@ -1,34 +1,14 @@
 #pragma once
-// What the program's entry hands the runtime's start-up: who the program is, its start-up
-// window's description, and the click handlers, each bound to a button by name.
+// The runtime's start-up, which the program's entry calls and the windowing toolkit's
+// runtime implements.
 
-#include "runtime/form.h"
-#include "runtime/window_description.h"
-
-#include <functional>
-#include <string_view>
-#include <vector>
+#include "runtime/program_description.h"
 
 namespace kestrovel::runtime {
 
-using ClickHandler = std::function<void(Form&)>;
-
-struct ClickBinding {
-    std::string_view control;
-    ClickHandler handler;
-};
-
-struct ProgramDescription {
-    std::string_view name;       // shown to the user, as the title of an error report too
-    std::string_view executable; // the program's file name, as the desktop knows the process
-    std::string_view desktopId;  // the desktop entry's name, without ".desktop"
-    const WindowDescription& startupWindow;
-    std::vector<ClickBinding> clicks;
-};
-
 // Builds and shows the window, runs the event loop, and ends the process when the program
-// ends: by endProgram (status 0), by the window closing (status 0), or by an error a handler
-// let out (reported, then a non-zero status). Never returns.
+// ends: by endProgram or by the window closing (kEndedNormally), or by an error a handler let
+// out (reported, then kEndedByError). Never returns.
 [[noreturn]] void startUp(const ProgramDescription& program);
 
 } // namespace kestrovel::runtime

@@ -15,7 +15,7 @@ constexpr std::string_view kDisplayBox = "txtDisp";
 
 std::int16_t readOption(runtime::Control& option) {
     const runtime::OptionRead read = option.readOption();
-    runtime::objectCallTest(read.status, option, "option read");
+    runtime::raiseOnFailedCall(read.status, option, "option read");
     return read.value;
 }
 
@@ -31,7 +31,7 @@ bool pairSelected(Form& frmDice, const CountOption& count, const DieOption& die)
 
 void showLine(Form& frmDice, const roll::ResultLine& line) {
     const ControlRef display = frmDice.fetch(kDisplayBox);
-    runtime::objectCallTest(display->writeText(line.text()), *display, "text write");
+    runtime::raiseOnFailedCall(display->writeText(line.text()), *display, "text write");
 }
 
 } // namespace

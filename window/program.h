@@ -2,7 +2,7 @@
 // Kestrovel as the runtime starts it: its name, its one window and its two click handlers.
 // The entry, the tests and the benchmarks all start this one description.
 
-#include "runtime/start_up.h"
+#include "runtime/program_description.h"
 
 namespace kestrovel::window {
 

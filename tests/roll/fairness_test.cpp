@@ -7,7 +7,7 @@
 // by one face in a hundred still fails every time (the last test).
 
 #include "roll/roll_dice.h"
-#include "runtime/system_uniform_draw.h"
+#include "runtime/random/system_uniform_draw.h"
 
 #include <gtest/gtest.h>
 

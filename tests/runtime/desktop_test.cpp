@@ -1,7 +1,8 @@
 // Which desktop the session names, and what the window's frame and the display server become
 // there: every row from the arguments alone, whatever desktop the suite itself runs on.
 
-#include "runtime/qt/desktop.h"
+#include "runtime/qt/desktop/desktops.h"
+#include "runtime/qt/desktop/environment.h"
 
 #include <QTest>
 
@@ -84,18 +85,18 @@ private Q_SLOTS:
                  throughXWayland);
     }
 
-    // The one step that reads the environment: GNOME's Wayland session as it sets it.
-    void preferXWaylandReadsTheSessionsVariables() {
+    // The step that reads the environment: GNOME's Wayland session as it sets it.
+    void preparingTheEnvironmentReadsTheSessionsVariables() {
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
         qputenv("XDG_SESSION_TYPE", "wayland");
         qputenv("DISPLAY", ":9");
         qunsetenv("QT_QPA_PLATFORM");
         qunsetenv("QT_WAYLAND_DECORATION");
-        runtime::qt::preferXWayland();
+        runtime::qt::prepareDesktopEnvironment();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
 
         qputenv("QT_QPA_PLATFORM", "wayland");
-        runtime::qt::preferXWayland();
+        runtime::qt::prepareDesktopEnvironment();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
     }
 };

@@ -1,5 +1,5 @@
+#include "runtime/random/system_uniform_draw.h"
 #include "runtime/runtime_error.h"
-#include "runtime/system_uniform_draw.h"
 #include "support/raised_error.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // QTEST_MAIN with the application set up as the program sets it up.
 
-#include "runtime/qt/application_setup.h"
+#include "runtime/qt/start/application.h"
 #include "window/program.h"
 
 #include <QApplication>

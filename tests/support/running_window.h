@@ -2,8 +2,8 @@
 // The real frmDice, built by the runtime on the offscreen platform, with a uniform source
 // the test controls; and the user's gestures on it, done with real mouse events.
 
-#include "runtime/qt/form_runtime.h"
-#include "runtime/start_up.h"
+#include "runtime/program_description.h"
+#include "runtime/qt/window/form_adapter.h"
 #include "window/program.h"
 
 #include <QAbstractButton>
@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    runtime::qt::FormRuntime runtime_;
+    runtime::qt::FormAdapter runtime_;
 };
 
 // What an option means, read from its caption as the user reads it: the count group's "3" is

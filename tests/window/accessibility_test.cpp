@@ -2,7 +2,7 @@
 // box read whole, each new line announced where the focus is, the box selected only after
 // it has the focus.
 
-#include "runtime/qt/announcement.h"
+#include "runtime/qt/accessibility/announcement.h"
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"

@@ -4,7 +4,7 @@
 // (no complete selection) or a valid line for the selected pair; nothing crashes, Qt warns
 // of nothing, and memory stays flat over the second half of the run.
 
-#include "runtime/system_uniform_draw.h"
+#include "runtime/random/system_uniform_draw.h"
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
 

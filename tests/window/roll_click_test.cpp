@@ -1,7 +1,7 @@
 // Roll and Quit on the real window, driven by real clicks, with the runtime's own event
 // delivery and error report in between.
 
-#include "runtime/system_uniform_draw.h"
+#include "runtime/random/system_uniform_draw.h"
 #include "support/qt_test_main.h"
 #include "support/recording_draws.h"
 #include "support/running_window.h"
@@ -363,10 +363,10 @@ private Q_SLOTS:
             withClick(window::kestrovelDescription(), "cmdRoll", [operation](runtime::Form& form) {
                 if (operation == 0) {
                     const runtime::ControlRef box = form.fetch("txtDisp");
-                    runtime::objectCallTest(box->readOption().status, *box, "option read");
+                    runtime::raiseOnFailedCall(box->readOption().status, *box, "option read");
                 } else {
                     const runtime::ControlRef option = form.fetch("opt1");
-                    runtime::objectCallTest(option->writeText("1"), *option, "text write");
+                    runtime::raiseOnFailedCall(option->writeText("1"), *option, "text write");
                 }
             }));
         CapturedStandardError standardError;

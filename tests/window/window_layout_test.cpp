@@ -1,11 +1,11 @@
 // The window as the runtime builds it from frmDice's description, checked widget by widget
 // against the description and against the invariants a fixed layout must keep.
 
-#include "runtime/qt/announcement.h"
-#include "runtime/qt/build_window.h"
-#include "runtime/qt/group_frame.h"
-#include "runtime/qt/legible_colour.h"
+#include "runtime/qt/accessibility/announcement.h"
+#include "runtime/qt/controls/group_frame.h"
+#include "runtime/qt/controls/legible_colour.h"
 #include "runtime/qt/text.h"
+#include "runtime/qt/window/build_window.h"
 #include "runtime/runtime_error.h"
 #include "support/qt_test_main.h"
 #include "support/raised_error.h"

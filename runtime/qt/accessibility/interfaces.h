@@ -1,0 +1,10 @@
+#pragma once
+// What assistive technology sees of the program's window, beyond Qt's own interfaces.
+
+namespace kestrovel::runtime::qt {
+
+// The announcement as a notification; the text box read whole. Once the QApplication
+// exists, so that these come before Qt's own.
+void installAccessibleInterfaces();
+
+} // namespace kestrovel::runtime::qt

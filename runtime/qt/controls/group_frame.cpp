@@ -1,0 +1,39 @@
+#include "runtime/qt/controls/group_frame.h"
+
+#include "runtime/qt/controls/legible_colour.h"
+
+#include <QPainter>
+
+namespace kestrovel::runtime::qt {
+
+namespace {
+constexpr int kCaptionInset = 6; // from the frame's left edge to the caption's box
+constexpr int kCaptionPadding = 2;
+} // namespace
+
+GroupFrame::GroupFrame(const QString& caption, bool flat, QWidget* parent)
+    : QGroupBox(caption, parent), flat_(flat) {}
+
+void GroupFrame::paintEvent(QPaintEvent* event) {
+    if (!flat_) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect caption = captionBox();
+    const int lineY = caption.height() / 2;
+    const QColor fill = palette().color(backgroundRole());
+    painter.setPen(legibleOn(palette().color(foregroundRole()), fill));
+    painter.drawRect(0, lineY, width() - 1, height() - 1 - lineY);
+
+    painter.fillRect(caption, fill);
+    painter.drawText(caption, Qt::AlignCenter, title());
+}
+
+QRect GroupFrame::captionBox() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {kCaptionInset, 0, metrics.horizontalAdvance(title()) + 2 * kCaptionPadding,
+            metrics.height()};
+}
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,25 @@
+#include "runtime/qt/controls/push_button.h"
+
+#include <QKeyEvent>
+
+namespace kestrovel::runtime::qt {
+
+PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    // Qt's own Enter handling comes with auto-default, which would make the focused button
+    // the default one, drawn and reported as such.
+    setAutoDefault(false);
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    // Held down, it presses once, as Space does.
+    if (!event->isAutoRepeat()) {
+        click();
+    }
+}
+
+} // namespace kestrovel::runtime::qt

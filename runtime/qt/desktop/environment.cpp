@@ -1,0 +1,58 @@
+#include "runtime/qt/desktop/environment.h"
+
+#include "runtime/qt/desktop/desktops.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <filesystem>
+#include <system_error>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+const char* const kSessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+// Not a transport libdbus knows, so connecting fails at once, with nothing started.
+const char* const kDisabled = "disabled:";
+
+bool busAtStandardPlace() {
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return !runtimeDir.isEmpty() &&
+           std::filesystem::is_socket(std::filesystem::path(runtimeDir.toStdString()) / "bus",
+                                      error);
+}
+
+void preventSessionBusAutolaunch() {
+    if (qEnvironmentVariableIsEmpty(kSessionBusVariable) && !busAtStandardPlace()) {
+        qputenv(kSessionBusVariable, kDisabled);
+    }
+}
+
+void stayReachableByScreenReaders() {
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+}
+
+void preferXWayland() {
+    const Session session{
+        .wayland = qgetenv("XDG_SESSION_TYPE") == "wayland",
+        .xDisplay = !qEnvironmentVariableIsEmpty("DISPLAY"),
+        .platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+                          !qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION"),
+    };
+    if (runsThroughXWayland(currentDesktop(), session)) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
+} // namespace
+
+void prepareDesktopEnvironment() {
+    preventSessionBusAutolaunch();
+    stayReachableByScreenReaders();
+    preferXWayland();
+}
+
+} // namespace kestrovel::runtime::qt

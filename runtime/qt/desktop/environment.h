@@ -1,0 +1,20 @@
+#pragma once
+// What Qt reads from the Linux desktop's environment as it starts, prepared before it does.
+
+namespace kestrovel::runtime::qt {
+
+// Three settings, each only where the user has not chosen otherwise:
+// - No session bus is started. A program started in a plain X session that has none must
+//   not start one: libdbus would "autolaunch" a bus through dbus-launch, which takes seconds,
+//   outlives the program and writes under ~/.dbus, while the program reads and writes no
+//   files. When no session bus is named and none is at its standard place, it is marked
+//   disabled for this process, so that libdbus fails at once. (Without a session bus Qt 6.4
+//   cannot reach the accessibility bus either: the address the desktop publishes on the X
+//   root window is announced before its bridge listens.)
+// - Screen readers started later still find the program, as they find GTK programs: Qt 6.4
+//   reads the desktop's "screen reader on" switch once, at start, and never again, so the
+//   program always registers with the desktop's accessibility bus.
+// - XWayland where the desktop's row asks for it (desktops.h).
+void prepareDesktopEnvironment();
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,24 @@
+#pragma once
+// Qt's own messages, as this runtime reports them. Warnings and notes go on to Qt's usual
+// output untouched. A fatal message, which Qt follows with an abort and a core dump, ends the
+// program instead with the program's report line on standard error and status 1: before the
+// window system is up it means that no display could be opened, and the line says which was
+// tried; after that, it is an unexpected failure.
+
+#include <string_view>
+
+namespace kestrovel::runtime::qt {
+
+class FatalMessageReport {
+public:
+    // Reports under the program's file name, like every other report line.
+    explicit FatalMessageReport(std::string_view executable);
+    ~FatalMessageReport();
+    FatalMessageReport(const FatalMessageReport&) = delete;
+    FatalMessageReport& operator=(const FatalMessageReport&) = delete;
+
+    // The display is open: from now on a fatal message is an unexpected failure.
+    void windowSystemStarted();
+};
+
+} // namespace kestrovel::runtime::qt

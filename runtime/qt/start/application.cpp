@@ -1,0 +1,32 @@
+#include "runtime/qt/start/application.h"
+
+#include "runtime/qt/accessibility/interfaces.h"
+#include "runtime/qt/text.h"
+#include "runtime/qt/window/form_window.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+namespace kestrovel::runtime::qt {
+
+void configureApplication(const ProgramDescription& program) {
+    QApplication::setApplicationName(toQString(program.name));
+    QGuiApplication::setDesktopFileName(toQString(program.desktopId));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installAccessibleInterfaces();
+    FormWindow::installAccessibleInterface();
+
+    // The default user-interface font, which a window description leaves every control but
+    // those it gives a font of their own: Windows' own face at 8 points, the size such layouts
+    // are drawn for; elsewhere a Helvetica-like face of Windows' narrow measure.
+#ifdef _WIN32
+    QFont ui = QApplication::font();
+#else
+    QFont ui(QStringLiteral("Nimbus Sans"));
+#endif
+    ui.setPointSizeF(8);
+    QApplication::setFont(ui);
+}
+
+} // namespace kestrovel::runtime::qt

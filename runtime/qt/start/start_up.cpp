@@ -1,0 +1,53 @@
+#include "runtime/start_up.h"
+
+#include "runtime/exit_status.h"
+#include "runtime/qt/reports/error_report.h"
+#include "runtime/qt/reports/fatal_messages.h"
+#include "runtime/qt/start/application.h"
+#include "runtime/qt/window/form_adapter.h"
+#ifndef _WIN32
+#include "runtime/qt/desktop/environment.h"
+#endif
+#include "runtime/random/system_uniform_draw.h"
+#include "runtime/standard_streams.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <string>
+
+namespace kestrovel::runtime {
+namespace {
+
+int run(const ProgramDescription& program) {
+    openMissingStandardStreams();
+    qt::FatalMessageReport fatalMessages(program.executable);
+#ifndef _WIN32
+    qt::prepareDesktopEnvironment();
+#endif
+
+    // The program has no command line: Qt sees only the program's name.
+    std::string name(program.executable);
+    int argc = 1;
+    char* argv[] = {name.data(), nullptr};
+    QApplication application(argc, argv);
+    fatalMessages.windowSystemStarted();
+    qt::configureApplication(program);
+
+    int status = kEndedByError;
+    qt::reportingErrors(program, nullptr, [&] {
+        SystemUniformDraw draws;
+        qt::FormAdapter form(program, draws);
+        form.window().show();
+        status = QApplication::exec();
+    });
+    return status;
+}
+
+} // namespace
+
+void startUp(const ProgramDescription& program) {
+    std::exit(run(program));
+}
+
+} // namespace kestrovel::runtime

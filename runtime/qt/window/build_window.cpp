@@ -1,0 +1,132 @@
+#include "runtime/qt/window/build_window.h"
+
+#include "runtime/qt/controls/colours.h"
+#include "runtime/qt/controls/group_frame.h"
+#include "runtime/qt/controls/option_button.h"
+#include "runtime/qt/controls/push_button.h"
+#include "runtime/qt/controls/text_box.h"
+#include "runtime/qt/text.h"
+#include "runtime/runtime_error.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+QWidget* makeControl(const ControlRecord& record, QWidget* container) {
+    const QString caption = toQString(record.caption);
+    switch (record.kind) {
+    case ControlKind::label: {
+        auto* label = new QLabel(caption, container);
+        const Qt::Alignment across =
+            record.alignment == Alignment::centre ? Qt::AlignHCenter : Qt::AlignLeft;
+        label->setAlignment(across | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::groupFrame:
+        return new GroupFrame(caption, record.appearance == Appearance::flat, container);
+    case ControlKind::optionButton:
+        return new OptionButton(caption, container);
+    case ControlKind::button:
+        return new PushButton(caption, container);
+    case ControlKind::textBox:
+        return new TextBox(caption, container);
+    }
+    throw RuntimeError(ErrorNumber::badDescription,
+                       "unknown kind of control " + std::string(record.name));
+}
+
+void applyColours(QWidget& widget, const ControlRecord& record) {
+    setColour(widget, Layer::back, record.back);
+    setColour(widget, Layer::fore, record.fore);
+    widget.setAutoFillBackground(record.backStyle == BackStyle::opaque);
+}
+
+// Faces that stand in where a described face is not installed, best first; after them Qt
+// falls back to the default sans.
+struct StandIns {
+    std::string_view face;
+    std::array<std::string_view, 2> faces;
+};
+
+constexpr auto kStandIns = std::to_array<StandIns>({
+    // Geometric sans faces of the same family look.
+    {"Century Gothic", {"URW Gothic", "TeX Gyre Adventor"}},
+});
+
+QStringList facesFor(std::string_view face) {
+    QStringList faces{toQString(face)};
+    const auto* found = std::ranges::find(kStandIns, face, &StandIns::face);
+    if (found != kStandIns.end()) {
+        for (const std::string_view standIn : found->faces) {
+            faces << toQString(standIn);
+        }
+    }
+    return faces;
+}
+
+QFont fontFor(const Font& font) {
+    QFont qfont;
+    // A list of families is tried in order before any fallback matching, which is slow.
+    qfont.setFamilies(facesFor(font.face));
+    qfont.setPointSizeF(font.centipoints / 100.0);
+    qfont.setWeight(static_cast<QFont::Weight>(font.weight));
+    return qfont;
+}
+
+QWidget* containerOf(FormWindow& window, const WindowDescription& description,
+                     const ControlRecord& record) {
+    if (record.container == description.window.name) {
+        return &window;
+    }
+    auto* container = window.findChild<GroupFrame*>(toQString(record.container));
+    if (container == nullptr) {
+        throw RuntimeError(ErrorNumber::badDescription,
+                           std::string(record.name) + " names " + std::string(record.container) +
+                               ", which is not a group frame built before it");
+    }
+    return container;
+}
+
+} // namespace
+
+std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description) {
+    auto window = std::make_unique<FormWindow>(description.window);
+
+    // Qt's tab chain and first focus follow creation order, so controls are created by tab
+    // index; containers come before their contents in that order.
+    std::vector<const ControlRecord*> byTabIndex;
+    for (const ControlRecord& record : description.controls) {
+        byTabIndex.push_back(&record);
+    }
+    std::ranges::sort(byTabIndex, {}, &ControlRecord::tabIndex);
+
+    QWidget* firstFocus = nullptr;
+    for (const ControlRecord* record : byTabIndex) {
+        QWidget* control = makeControl(*record, containerOf(*window, description, *record));
+        if (firstFocus == nullptr && (control->focusPolicy() & Qt::TabFocus) != 0) {
+            firstFocus = control;
+        }
+        control->setObjectName(toQString(record->name));
+        control->setGeometry(pixels(record->left), pixels(record->top), pixels(record->width),
+                             pixels(record->height));
+        applyColours(*control, *record);
+        if (record->font != nullptr) {
+            control->setFont(fontFor(*record->font));
+        }
+        if (!record->accessibleName.empty()) {
+            control->setAccessibleName(toQString(record->accessibleName));
+        }
+    }
+    if (firstFocus != nullptr) {
+        firstFocus->setFocus(Qt::OtherFocusReason);
+    }
+    return window;
+}
+
+} // namespace kestrovel::runtime::qt

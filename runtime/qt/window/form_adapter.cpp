@@ -1,0 +1,70 @@
+#include "runtime/qt/window/form_adapter.h"
+
+#include "runtime/exit_status.h"
+#include "runtime/qt/reports/error_report.h"
+#include "runtime/qt/text.h"
+#include "runtime/qt/window/build_window.h"
+#include "runtime/qt/window/control_adapter.h"
+#include "runtime/runtime_error.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <string>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+RuntimeError noSuchControl(std::string_view name, std::string_view why) {
+    return RuntimeError(ErrorNumber::noSuchControl,
+                        "control " + std::string(name) + " " + std::string(why));
+}
+
+} // namespace
+
+FormAdapter::FormAdapter(const ProgramDescription& program, UniformDraw& draws)
+    : program_(program), draws_(draws), window_(buildWindow(program.startupWindow)) {
+    for (const ControlRecord& record : program_.startupWindow.controls) {
+        controls_.push_back(
+            {record.name, record.kind, window_->findChild<QWidget*>(toQString(record.name))});
+    }
+    for (const ClickBinding& click : program_.clicks) {
+        auto* button = window_->findChild<QAbstractButton*>(toQString(click.control));
+        if (button == nullptr) {
+            throw noSuchControl(click.control, "has a click handler but is not a button");
+        }
+        QObject::connect(button, &QAbstractButton::clicked, window_.get(),
+                         [this, handler = click.handler] { deliver(handler); });
+    }
+}
+
+ControlRef FormAdapter::fetch(std::string_view name) {
+    const auto entry = std::ranges::find(controls_, name, &Entry::name);
+    if (entry == controls_.end()) {
+        throw noSuchControl(name, "is not on the window");
+    }
+    return std::make_unique<ControlAdapter>(*entry->widget, entry->name, entry->kind);
+}
+
+void FormAdapter::endProgram() {
+    end(kEndedNormally);
+}
+
+// A handler runs to completion before the next event; nothing here pumps messages. No
+// exception may cross Qt's event loop, so every one ends in the report.
+void FormAdapter::deliver(const ClickHandler& handler) {
+    if (ending_) {
+        return;
+    }
+    if (!reportingErrors(program_, window_.get(), [&] { handler(*this); })) {
+        end(kEndedByError); // nothing of the window is handled after the error
+    }
+}
+
+void FormAdapter::end(int status) {
+    ending_ = true;
+    QCoreApplication::exit(status);
+}
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,164 @@
+#include "runtime/qt/window/form_window.h"
+
+#include "runtime/qt/controls/colours.h"
+#include "runtime/qt/desktop/desktops.h"
+#include "runtime/qt/desktop/x11_taskbar.h"
+#include "runtime/qt/text.h"
+#include "runtime/runtime_error.h"
+
+#include <QAccessibleWidget>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QImageReader>
+#include <QPainter>
+
+#include <span>
+#include <string>
+#include <utility>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+[[noreturn]] void raiseResourceMissing(std::string_view path, const char* what) {
+    throw RuntimeError(ErrorNumber::resourceMissing,
+                       std::string("cannot load the ") + what + " " + std::string(path));
+}
+
+QPixmap loadPixmap(std::string_view path, const char* what) {
+    QPixmap pixmap;
+    if (!pixmap.load(toQString(path))) {
+        raiseResourceMissing(path, what);
+    }
+    return pixmap;
+}
+
+QStringList iconFiles(std::string_view folder) {
+    const QDir sizes(toQString(folder));
+    if (!sizes.exists() || sizes.isEmpty()) {
+        raiseResourceMissing(folder, "icon sizes");
+    }
+    QStringList files;
+    for (const QString& name : sizes.entryList(QDir::Files, QDir::Name)) {
+        files << sizes.filePath(name);
+    }
+    return files;
+}
+
+Qt::WindowFlags frameFlags(BorderStyle border, const Desktop& desktop) {
+    switch (border) {
+    case BorderStyle::fixedToolWindow:
+        // A small title bar with a close button only; the fixed size comes from setFixedSize,
+        // and on Windows the thin fixed border (no sizing border) from the last flag.
+        return (desktop.utilityType ? Qt::Tool : Qt::Window) | Qt::CustomizeWindowHint |
+               Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    }
+    return Qt::Window;
+}
+
+QAccessibleInterface* accessibleFormWindow(const QString&, QObject* object) {
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+} // namespace
+
+void FormWindow::installAccessibleInterface() {
+    QAccessible::installFactory(accessibleFormWindow);
+}
+
+FormWindow::FormWindow(const WindowRecord& record)
+    : picturePath_(toQString(record.picture)),
+      picture_(loadPixmap(record.picture, "background picture")),
+      announcement_(new Announcement(this)), iconFiles_(iconFiles(record.iconSizes)) {
+    setObjectName(toQString(record.name));
+    setWindowTitle(toQString(record.caption));
+    // The window manager gets the icon's other sizes once the first frame is drawn: reading
+    // them all, up to 256 x 256, would slow the start.
+    setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
+
+    const Desktop& desktop = currentDesktop();
+    setWindowFlags(frameFlags(record.border, desktop));
+    // Qt::Tool clears this, and closing the only window must end the program.
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
+
+    setAutoFillBackground(true);
+    setColour(*this, Layer::back, record.back);
+
+    if (!record.showInTaskbar && desktop.skipTaskbar) {
+        skipTaskbar(*this);
+    }
+}
+
+void FormWindow::announce(const QString& text) {
+    announcement_->announce(text);
+}
+
+// Window managers leave a new tool window unfocused (metacity, and openbox once it skips the
+// taskbar) unless the program asks for activation once the window is shown. The focused
+// control shows its focus frame from the first paint, not only once a key has moved the
+// focus (giving a control the focus clears that mark, so it is set here, after the build).
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    activateWindow();
+}
+
+// The frame offers no minimise, and without a taskbar button nothing would bring the window
+// back: a minimise request (a window manager's shortcut, a button it draws despite the
+// hints) is undone as soon as it arrives.
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
+}
+
+// On a scaled screen (a device pixel ratio above 1) the picture drawn at twice the size, if
+// the artwork has it beside the picture under Qt's "@2x" name: it covers the same logical
+// pixels, crisp instead of scaled up. Read only once such a screen shows the window, so that
+// a start on a 1x screen reads only the 1x picture.
+const QPixmap& FormWindow::pictureForScreen() {
+    if (devicePixelRatioF() <= 1.0) {
+        return picture_;
+    }
+    if (doublePicture_.isNull()) {
+        const qsizetype dot = picturePath_.lastIndexOf(QLatin1Char('.'));
+        const QString doublePath =
+            picturePath_.left(dot) + QStringLiteral("@2x") + picturePath_.mid(dot);
+        if (dot < 0 || !QFile::exists(doublePath) || !doublePicture_.load(doublePath)) {
+            doublePicture_ = picture_;
+        } else {
+            doublePicture_.setDevicePixelRatio(2.0);
+        }
+    }
+    return doublePicture_;
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // One image pixel to one logical pixel, from the top-left corner, clipped at the edges;
+    // smooth only where a high-DPI screen scales it.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(0, 0, pictureForScreen());
+    if (!iconFiles_.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, files = std::exchange(iconFiles_, {})] {
+                // The program icon keeps its own size; the others come from the folder.
+                QIcon icon = windowIcon();
+                for (const QString& file : files) {
+                    const QSize size = QImageReader(file).size();
+                    if (!icon.availableSizes().contains(size)) {
+                        icon.addFile(file, size);
+                    }
+                }
+                setWindowIcon(icon);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,42 @@
+#pragma once
+// The window itself: a fixed tool window whose client area shows the background picture at
+// its natural size over the back colour. It takes the focus when shown and is never left
+// minimised.
+
+#include "runtime/qt/accessibility/announcement.h"
+#include "runtime/window_description.h"
+
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+namespace kestrovel::runtime::qt {
+
+class FormWindow final : public QWidget {
+public:
+    // Raises RuntimeError when the picture or the icon cannot be loaded.
+    explicit FormWindow(const WindowRecord& record);
+
+    // Screen readers see the window as a window (a frame), not as the filler Qt reports for
+    // a plain top-level widget. Once the QApplication exists.
+    static void installAccessibleInterface();
+
+    // Tells a screen reader of `text` at once, wherever its focus is.
+    void announce(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    const QPixmap& pictureForScreen();
+
+    QString picturePath_;
+    QPixmap picture_;
+    QPixmap doublePicture_; // read once a screen with a device pixel ratio above 1 shows it
+    Announcement* announcement_;
+    QStringList iconFiles_; // until the window manager has every size of the icon
+};
+
+} // namespace kestrovel::runtime::qt

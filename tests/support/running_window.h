@@ -37,14 +37,14 @@ class RunningWindow {
 public:
     RunningWindow(runtime::UniformDraw& draws,
                   const runtime::ProgramDescription& program = window::kestrovelDescription())
-        : runtime_(program, draws) {
+        : form_(program, draws) {
         window().show();
         if (!QTest::qWaitForWindowExposed(&window())) {
             qFatal("the window was never exposed");
         }
     }
 
-    QWidget& window() { return runtime_.window(); }
+    QWidget& window() { return form_.window(); }
 
     template <typename T = QWidget> T& control(const char* name) {
         auto* found = window().findChild<T*>(QString::fromLatin1(name));
@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    runtime::qt::FormAdapter runtime_;
+    runtime::qt::FormAdapter form_;
 };
 
 // What an option means, read from its caption as the user reads it: the count group's "3" is

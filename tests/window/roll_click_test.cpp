@@ -2,6 +2,7 @@
 // delivery and error report in between.
 
 #include "runtime/random/system_uniform_draw.h"
+#include "support/failing_form.h"
 #include "support/qt_test_main.h"
 #include "support/recording_draws.h"
 #include "support/running_window.h"
@@ -34,50 +35,6 @@ QString expectedLine(std::span<const float> draws, int faces) {
     }
     return parts.join(" : ");
 }
-
-// Replaces the window a handler sees with one whose named control fails `operation`.
-class FailingForm final : public runtime::Form {
-public:
-    enum class Operation { optionRead, textWrite };
-
-    FailingForm(runtime::Form& real, std::string control, Operation operation)
-        : real_(real), control_(std::move(control)), operation_(operation) {}
-
-    runtime::ControlRef fetch(std::string_view name) override {
-        runtime::ControlRef control = real_.fetch(name);
-        if (name != control_) {
-            return control;
-        }
-        return std::make_unique<FailingControl>(std::move(control), operation_);
-    }
-    runtime::UniformDraw& uniformDraw() override { return real_.uniformDraw(); }
-    void endProgram() override { real_.endProgram(); }
-
-private:
-    class FailingControl final : public runtime::Control {
-    public:
-        FailingControl(runtime::ControlRef real, Operation operation)
-            : real_(std::move(real)), operation_(operation) {}
-        std::string_view name() const override { return real_->name(); }
-        runtime::ControlKind kind() const override { return real_->kind(); }
-        runtime::OptionRead readOption() override {
-            return operation_ == Operation::optionRead ? runtime::OptionRead{0, kFailure}
-                                                       : real_->readOption();
-        }
-        runtime::Status writeText(std::string_view text) override {
-            return operation_ == Operation::textWrite ? kFailure : real_->writeText(text);
-        }
-
-    private:
-        static constexpr runtime::Status kFailure = -2147467259;
-        runtime::ControlRef real_;
-        Operation operation_;
-    };
-
-    runtime::Form& real_;
-    std::string control_;
-    Operation operation_;
-};
 
 // What the process writes to standard error while it lives.
 class CapturedStandardError {
@@ -143,7 +100,111 @@ Ending runUntilEnd(QWidget& window, const std::function<void()>& gesture) {
     return ending;
 }
 
+// The ways a user ends the program.
+enum class Gesture { quit, close, spaceAtStart };
+
+// The faults a Roll can meet, each injected in its own way.
+enum class Fault {
+    optionReadFails,     // a named option's read reports a failed call
+    textWriteFails,      // the display box's write reports a failed call
+    floatingPointFault,  // a draw that is not a number
+    wrongKind,           // the handler asks a control for what its kind has not
+    outOfMemory,         // the handler runs out of memory
+    unexpectedException, // the handler lets out some other exception
+    randomSourceFails,   // the system's source fails on a refill
+    randomSourceStuck,   // the system's source gives nothing but zero bytes on a refill
+};
+
+const QString kTenOnes = QStringLiteral("1 : 1 : 1 : 1 : 1 : 1 : 1 : 1 : 1 : 1");
+
+// The draws and the Roll handler that meet one fault.
+class Injection {
+public:
+    Injection(Fault fault, std::string control)
+        : fault_(fault), control_(std::move(control)),
+          scripted_({0.5f, std::numeric_limits<float>::quiet_NaN()}),
+          system_([this](std::span<std::uint32_t> words) { fill(words); }) {}
+
+    runtime::UniformDraw& draws() {
+        if (fromTheSystem()) {
+            return system_;
+        }
+        return scripted_;
+    }
+
+    runtime::ClickHandler handler() {
+        switch (fault_) {
+        case Fault::optionReadFails:
+        case Fault::textWriteFails:
+            return [this](runtime::Form& real) {
+                FailingForm form(real, control_,
+                                 fault_ == Fault::optionReadFails
+                                     ? FailingForm::Operation::optionRead
+                                     : FailingForm::Operation::textWrite);
+                window::cmdRoll_Click(form);
+            };
+        case Fault::wrongKind:
+            return [this](runtime::Form& form) {
+                const runtime::ControlRef control = form.fetch(control_);
+                if (control->kind() == runtime::ControlKind::textBox) {
+                    runtime::raiseOnFailedCall(control->readOption().status, *control,
+                                               "option read");
+                } else {
+                    runtime::raiseOnFailedCall(control->writeText("1"), *control, "text write");
+                }
+            };
+        case Fault::outOfMemory:
+            return [](runtime::Form&) { throw std::bad_alloc(); };
+        case Fault::unexpectedException:
+            return [](runtime::Form&) { throw std::runtime_error("the library gave up"); };
+        case Fault::floatingPointFault:
+        case Fault::randomSourceFails:
+        case Fault::randomSourceStuck:
+            break;
+        }
+        return window::cmdRoll_Click;
+    }
+
+    // Rolls ten as often as the system's first block serves, so that the next Roll's refill
+    // falls inside it.
+    void rollUpToTheFault(RunningWindow& running) {
+        static_assert(runtime::SystemUniformDraw::kBlockWords % 10 != 0);
+        if (fromTheSystem()) {
+            for (std::size_t i = 0; i < runtime::SystemUniformDraw::kBlockWords / 10; ++i) {
+                running.click("cmdRoll");
+            }
+        }
+    }
+
+private:
+    bool fromTheSystem() const {
+        return fault_ == Fault::randomSourceFails || fault_ == Fault::randomSourceStuck;
+    }
+
+    void fill(std::span<std::uint32_t> words) {
+        if (fills_++ > 0 && fault_ == Fault::randomSourceFails) {
+            runtime::raiseRandomSourceUnavailable("Resource temporarily unavailable");
+        }
+        std::uint32_t small = 0;
+        for (std::uint32_t& word : words) {
+            word = fills_ == 1 ? small++ : 0u;
+        }
+    }
+
+    Fault fault_;
+    std::string control_;
+    ScriptedDraws scripted_;
+    int fills_ = 0;
+    runtime::SystemUniformDraw system_;
+};
+
 } // namespace
+} // namespace kestrovel::testing
+
+Q_DECLARE_METATYPE(kestrovel::testing::Gesture)
+Q_DECLARE_METATYPE(kestrovel::testing::Fault)
+
+namespace kestrovel::testing {
 
 class RollClickTest : public QObject {
     Q_OBJECT
@@ -171,23 +232,26 @@ private Q_SLOTS:
         }
     }
 
+    void rollWithoutBothSelectionsChangesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("nothing selected") << "" << QStringList{};
+        QTest::newRow("only a count, over typed text") << "my notes" << QStringList{"opt4"};
+        QTest::newRow("only a die") << "" << QStringList{"optD12"};
+    }
+
     void rollWithoutBothSelectionsChangesNothing() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, selected);
         ScriptedDraws draws({});
         RunningWindow running(draws);
+        QTest::keyClicks(&running.control("txtDisp"), typed);
+        for (const QString& name : selected) {
+            running.click(name.toLatin1().constData());
+        }
         running.click("cmdRoll");
-        QCOMPARE(running.display(), QString());
-        QTest::keyClicks(&running.control("txtDisp"), "my notes");
-        running.click("opt4");
-        running.click("cmdRoll");
-        QCOMPARE(running.display(), QStringLiteral("my notes"));
+        QCOMPARE(running.display(), typed);
         QCOMPARE(draws.taken(), 0u);
-
-        ScriptedDraws dieOnly({});
-        RunningWindow other(dieOnly);
-        other.click("optD12");
-        other.click("cmdRoll");
-        QCOMPARE(other.display(), QString());
-        QCOMPARE(dieOnly.taken(), 0u);
     }
 
     void eachRollReplacesTheTextWithALineFromTheNextDraws() {
@@ -213,23 +277,29 @@ private Q_SLOTS:
         QCOMPARE(box.cursorPosition(), 0);
     }
 
+    void quitCloseAndSpaceAtStartEndTheProgramNormally_data() {
+        QTest::addColumn<Gesture>("gesture");
+        QTest::newRow("Quit") << Gesture::quit;
+        QTest::newRow("closing the window") << Gesture::close;
+        QTest::newRow("Space at start") << Gesture::spaceAtStart;
+    }
+
     void quitCloseAndSpaceAtStartEndTheProgramNormally() {
+        QFETCH(Gesture, gesture);
         ScriptedDraws draws({});
-        {
-            RunningWindow running(draws);
-            QCOMPARE(runUntilEnd(running.window(), [&] { running.click("cmdQuit"); }).status, 0);
-        }
-        {
-            RunningWindow running(draws);
-            QCOMPARE(runUntilEnd(running.window(), [&] { running.window().close(); }).status, 0);
-        }
-        {
-            RunningWindow running(draws);
-            const Ending ending = runUntilEnd(running.window(), [&] {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            });
-            QCOMPARE(ending.status, 0);
-        }
+        RunningWindow running(draws);
+        const Ending ending = runUntilEnd(running.window(), [&] {
+            switch (gesture) {
+            case Gesture::quit:
+                return running.click("cmdQuit");
+            case Gesture::close:
+                running.window().close();
+                return;
+            case Gesture::spaceAtStart:
+                return QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            }
+        });
+        QCOMPARE(ending.status, 0);
     }
 
     // Enter on a focused button presses it, as Space does; Enter anywhere else presses
@@ -272,160 +342,86 @@ private Q_SLOTS:
         QCOMPARE(draws.taken(), lineAfter.isEmpty() ? 0u : 1u);
     }
 
-    void aFailingRandomSourceIsReportedAndLeavesTheDisplayUnchanged_data() {
-        QTest::addColumn<bool>("stuck");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("the system call fails") << false << "Resource temporarily unavailable";
-        QTest::newRow("the source is stuck")
-            << true << "it gave the same value 3 times in a row, as a stuck source does";
-    }
-
-    void aFailingRandomSourceIsReportedAndLeavesTheDisplayUnchanged() {
-        QFETCH(bool, stuck);
-        QFETCH(QString, reason);
-        // The system's source serves the first block of words (small ones, so every face is
-        // 1), then fails or gives nothing but zero bytes.
-        int fills = 0;
-        runtime::SystemUniformDraw draws([&](std::span<std::uint32_t> words) {
-            if (fills++ > 0 && !stuck) {
-                runtime::raiseRandomSourceUnavailable(reason.toStdString());
-            }
-            std::uint32_t small = 0;
-            for (std::uint32_t& word : words) {
-                word = fills == 1 ? small++ : 0u;
-            }
-        });
-        RunningWindow running(draws);
-        running.click("opt10");
-        running.click("optd100");
-        // Whole rolls of ten that the first block serves; the refill then falls inside a roll.
-        static_assert(runtime::SystemUniformDraw::kBlockWords % 10 != 0);
-        for (std::size_t i = 0; i < runtime::SystemUniformDraw::kBlockWords / 10; ++i) {
-            running.click("cmdRoll");
-        }
-        const QString lastLine = running.display();
-        QCOMPARE(lastLine, QStringLiteral("1 : 1 : 1 : 1 : 1 : 1 : 1 : 1 : 1 : 1"));
-
-        CapturedStandardError standardError;
-        const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
-        const QString report =
-            "Error 7: the system's random number source is not available: " + reason;
-        QCOMPARE(ending.status, 1);
-        QCOMPARE(ending.report, report);
-        QVERIFY(standardError.text().contains("kestrovel: " + report + "\n"));
-        QCOMPARE(running.display(), lastLine);
-    }
-
-    void otherFailuresAreReportedInTheirOwnWords_data() {
-        QTest::addColumn<int>("failure");
-        QTest::addColumn<QString>("report");
-        QTest::newRow("out of memory")
-            << 0 << "Error 8: not enough memory to carry out the last action; nothing was lost";
-        QTest::newRow("anything else")
-            << 1 << "Error 6: an unexpected failure: the library gave up";
-    }
-
-    void otherFailuresAreReportedInTheirOwnWords() {
-        QFETCH(int, failure);
-        QFETCH(QString, report);
-        ScriptedDraws draws({});
-        RunningWindow running(
-            draws, withClick(window::kestrovelDescription(), "cmdRoll", [failure](runtime::Form&) {
-                if (failure == 0) {
-                    throw std::bad_alloc();
-                }
-                throw std::runtime_error("the library gave up");
-            }));
-        CapturedStandardError standardError;
-        const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
-        QCOMPARE(ending.status, 1);
-        QCOMPARE(ending.report, report);
-        QVERIFY(standardError.text().contains("kestrovel: " + report + "\n"));
-    }
-
-    // A handler that asks a control for what its kind has not gets a failure status from the
-    // real runtime, which the object-call test reports, rather than a crash.
-    void anOperationTheControlHasNotIsReported_data() {
-        QTest::addColumn<int>("operation");
-        QTest::addColumn<QString>("report");
-        QTest::newRow("option read of the box")
-            << 0 << "Error 2: option read on text box txtDisp failed with status -1";
-        QTest::newRow("text write to an option")
-            << 1 << "Error 2: text write on option button opt1 failed with status -1";
-    }
-
-    void anOperationTheControlHasNotIsReported() {
-        QFETCH(int, operation);
-        QFETCH(QString, report);
-        ScriptedDraws draws({});
-        RunningWindow running(
-            draws,
-            withClick(window::kestrovelDescription(), "cmdRoll", [operation](runtime::Form& form) {
-                if (operation == 0) {
-                    const runtime::ControlRef box = form.fetch("txtDisp");
-                    runtime::raiseOnFailedCall(box->readOption().status, *box, "option read");
-                } else {
-                    const runtime::ControlRef option = form.fetch("opt1");
-                    runtime::raiseOnFailedCall(option->writeText("1"), *option, "text write");
-                }
-            }));
-        CapturedStandardError standardError;
-        const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
-        QCOMPARE(ending.status, 1);
-        QCOMPARE(ending.report, report);
-    }
-
-    void failuresAreReportedAndEndTheProgram_data() {
+    // Every failure a Roll can meet, each injected its own way; all are reported in their own
+    // words in the box and on standard error, and end the program, with the display as the
+    // failure found it and nothing of the window handled after.
+    void everyFailureIsReportedAndEndsTheProgram_data() {
+        QTest::addColumn<Fault>("fault");
         QTest::addColumn<QStringList>("selected");
-        QTest::addColumn<QString>("failing");
-        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("control"); // the control that fails, for a failed call
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("textAfter");
-        const int read = static_cast<int>(FailingForm::Operation::optionRead);
-        const int write = static_cast<int>(FailingForm::Operation::textWrite);
-        const QString readFailed = "Error 2: option read on option button %1 failed with "
-                                   "status -2147467259";
-        QTest::newRow("first option read")
-            << QStringList{} << "opt1" << read << readFailed.arg("opt1") << "before";
-        QTest::newRow("a pair after a selected one")
-            << QStringList{"opt1", "optD6"} << "opt2" << read << readFailed.arg("opt2") << "4";
-        QTest::newRow("text write")
-            << QStringList{"opt1", "optD6"} << "txtDisp" << write
-            << "Error 2: text write on text box txtDisp failed with status -2147467259"
-            << "before";
-        QTest::newRow("floating-point fault")
-            << QStringList{"opt2", "optD6"} << "" << read
+        const QString failed = QString("failed with status %1").arg(kUnspecifiedFailure);
+        const QString noSource = "Error 7: the system's random number source is not available: ";
+        QTest::newRow("the first option read")
+            << Fault::optionReadFails << QStringList{} << "opt1"
+            << "Error 2: option read on option button opt1 " + failed << "before";
+        QTest::newRow("an option read after a matching pair")
+            << Fault::optionReadFails << QStringList{"opt1", "optD6"} << "opt2"
+            << "Error 2: option read on option button opt2 " + failed << "4";
+        QTest::newRow("the text write")
+            << Fault::textWriteFails << QStringList{"opt1", "optD6"} << "txtDisp"
+            << "Error 2: text write on text box txtDisp " + failed << "before";
+        QTest::newRow("a floating-point fault")
+            << Fault::floatingPointFault << QStringList{"opt2", "optD6"} << ""
             << "Error 1: Floating-point fault (invalid operation, division by zero or overflow)"
             << "before";
+        // A handler that asks a control for what its kind has not gets a failure status from
+        // the real runtime, rather than a crash.
+        QTest::newRow("an option read of the box")
+            << Fault::wrongKind << QStringList{} << "txtDisp"
+            << "Error 2: option read on text box txtDisp failed with status -1"
+            << "before";
+        QTest::newRow("a text write to an option")
+            << Fault::wrongKind << QStringList{} << "opt1"
+            << "Error 2: text write on option button opt1 failed with status -1"
+            << "before";
+        QTest::newRow("out of memory")
+            << Fault::outOfMemory << QStringList{} << ""
+            << "Error 8: not enough memory to carry out the last action; nothing was lost"
+            << "before";
+        QTest::newRow("any other exception")
+            << Fault::unexpectedException << QStringList{} << ""
+            << "Error 6: an unexpected failure: the library gave up"
+            << "before";
+        // The system's source serves its first block of words (small ones, so every face is
+        // 1), then fails or gives nothing but zero bytes, inside a roll of ten.
+        QTest::newRow("the system's source fails")
+            << Fault::randomSourceFails << QStringList{"opt10", "optd100"} << ""
+            << noSource + "Resource temporarily unavailable" << kTenOnes;
+        QTest::newRow("the system's source is stuck")
+            << Fault::randomSourceStuck << QStringList{"opt10", "optd100"} << ""
+            << noSource + "it gave the same value 3 times in a row, as a stuck source does"
+            << kTenOnes;
     }
 
-    void failuresAreReportedAndEndTheProgram() {
+    void everyFailureIsReportedAndEndsTheProgram() {
+        QFETCH(Fault, fault);
         QFETCH(QStringList, selected);
-        QFETCH(QString, failing);
-        QFETCH(int, operation);
+        QFETCH(QString, control);
         QFETCH(QString, report);
         QFETCH(QString, textAfter);
 
-        ScriptedDraws draws({0.5f, std::numeric_limits<float>::quiet_NaN()});
-        const auto roll = [&](runtime::Form& real) {
-            FailingForm form(real, failing.toStdString(),
-                             static_cast<FailingForm::Operation>(operation));
-            window::cmdRoll_Click(form);
-        };
-        RunningWindow running(draws, withClick(window::kestrovelDescription(), "cmdRoll", roll));
+        // Given a window whose Roll meets the fault,
+        Injection injection(fault, control.toStdString());
+        RunningWindow running(injection.draws(), withClick(window::kestrovelDescription(),
+                                                           "cmdRoll", injection.handler()));
         QTest::keyClicks(&running.control("txtDisp"), "before");
         for (const QString& name : selected) {
             running.click(name.toLatin1().constData());
         }
+        injection.rollUpToTheFault(running);
+
+        // when Roll is clicked,
         CapturedStandardError standardError;
         const Ending ending = runUntilEnd(running.window(), [&] { running.click("cmdRoll"); });
+
+        // the failure is reported and ends the program.
         QCOMPARE(ending.status, 1);
         QCOMPARE(ending.title, QStringLiteral("Kestrovel"));
         QCOMPARE(ending.report, report);
         QVERIFY(standardError.text().contains("kestrovel: " + report + "\n"));
         QCOMPARE(running.display(), textAfter);
-
-        // Nothing of the window is handled once the program is ending.
         running.click("cmdRoll");
         QCOMPARE(running.display(), textAfter);
     }

@@ -10,7 +10,7 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 export SOURCE_DATE_EPOCH
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev fonts-urw-base35 fonts-dejavu-core)
-test_packages=(libgtest-dev python3 python3-pil clang-format valgrind dpkg-dev lintian
+test_packages=(libgtest-dev python3 python3-pil clang-format pyflakes3 valgrind dpkg-dev lintian
     desktop-file-utils appstream dbus dbus-x11 python3-pyatspi at-spi2-core git
     orca speech-dispatcher speech-dispatcher-espeak-ng
     xvfb xauth openbox metacity xfwm4 mutter gnome-shell xwayland kwin-x11 kwin-wayland weston

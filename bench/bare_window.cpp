@@ -1,6 +1,8 @@
 // The yardstick for start-up: a bare Qt 6 Widgets window of the same size and title. With
 // the argument "label" it also shows one line of text, which is what loads the fonts.
 
+#include "window/frm_dice.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
@@ -10,8 +12,10 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
+    const kestrovel::runtime::WindowRecord& described = kestrovel::window::frmDice.window;
     window.setWindowTitle(QStringLiteral("Kestrovel"));
-    window.setFixedSize(466, 478);
+    window.setFixedSize(kestrovel::runtime::pixels(described.clientWidth),
+                        kestrovel::runtime::pixels(described.clientHeight));
     if (argc > 1 && std::strcmp(argv[1], "label") == 0) {
         new QLabel(QStringLiteral("Kestrovel"), &window); // owned by the window
     }

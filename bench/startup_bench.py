@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from desktop_sessions import XSession  # tools/, on PYTHONPATH
+from desktop.x11 import XSession  # tools/, on PYTHONPATH
 
 
 def one_run(x, command, without_bus):
@@ -62,8 +62,7 @@ def main():
         print("| %s | %.1f ms | %.1f MiB |" % ((name,) + medians(name)))
     k_time, k_rss = medians("kestrovel")
     b_time, b_rss = medians("bare Qt 6 Widgets window")
-    print("| kestrovel / bare window | %.2f x (goal <= 1.15) | +%.1f MiB (goal <= 4) |"
-          % (k_time / b_time, k_rss - b_rss))
+    print("| kestrovel / bare window | %.2f x | %+.1f MiB |" % (k_time / b_time, k_rss - b_rss))
     n_time, n_rss = medians("kestrovel, no session bus")
     print("| no session bus / with one | %.2f x | %+.1f MiB |" % (n_time / k_time, n_rss - k_rss))
 

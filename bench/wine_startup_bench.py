@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-from desktop_sessions import WineSession  # tools/, on PYTHONPATH
+from desktop.wine import WineSession  # tools/, on PYTHONPATH
 
 
 def one_run(session, exe):

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws docs/desktops.png: the window as launched plainly under openbox, metacity, xfwm4,
-mutter (GNOME on X11) and KWin (KDE on X11), under mutter and KWin on Wayland (through
-XWayland) and under weston (native Wayland), side by side, each with the frame its desktop
-gives it.
+"""Draws docs/desktops.png: the window as launched plainly on every desktop of the desktops'
+list (tools/desktop/desktops.py), side by side, each with the frame its desktop gives it.
+Run it apart from your own session, with the build's window table:
+
+    tests/isolated.sh PYTHONPATH=tools KESTROVEL_WINDOW_TABLE=build-test/tests/desktop/window_table.json \
+        /usr/bin/python3 tools/make_desktops_picture.py build-test/app/kestrovel
 
 usage: make_desktops_picture.py KESTROVEL_BINARY [OUTPUT]
 """
@@ -13,61 +15,47 @@ import time
 
 from PIL import Image, ImageDraw
 
-from desktop_sessions import (KWinWaylandSession, MutterWaylandSession, WaylandSession,
-                              XSession, find_picture, wait_until)
+from desktop.base import wait_until
+from desktop.desktops import DESKTOPS
+from program_window import client_size, find_picture, picture, wait_until_shown
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-PICTURE = os.path.join(ROOT, "assets", "background.jpg")
-CLIENT = (466, 478)
 MARGIN = 12  # around the frame, so that its edges and shadow show
+# Qt's own title bar under weston: about 30 px above the client area, a thin border around.
+QT_FRAME = (4, 4, 30, 4)
 
 
 def framed(shot, origin, extents):
     left, right, top, bottom = extents
     x, y = origin
+    width, height = client_size()
     return shot.crop((x - left - MARGIN, y - top - MARGIN,
-                      x + CLIENT[0] + right + MARGIN, y + CLIENT[1] + bottom + MARGIN))
+                      x + width + right + MARGIN, y + height + bottom + MARGIN))
 
 
-def under(desktop, binary):
-    """The window in its frame, as `desktop` (an X session, or a nested Wayland one
-    through XWayland) shows it."""
-    with desktop:
-        program = desktop.start(binary)
+def panel(desktop, binary):
+    """The window in its frame, as `desktop` (one of the list) shows it."""
+    with desktop.session() as session:
+        program = session.start(binary)
         try:
-            window = desktop.wait_for_window("Kestrovel")[0]
-            origin = desktop.wait_for_picture(window, Image.open(PICTURE).convert("RGB"))
-            time.sleep(1.0)  # the manager draws the frame, the program its first paint
-            return framed(desktop.screen_image(), desktop.to_screen(*origin),
-                          desktop.frame_extents(window))
-        finally:
-            program.kill()
-            program.wait()
-
-
-def under_wayland(binary):
-    picture = Image.open(PICTURE).convert("RGB")
-    with WaylandSession() as desktop:
-        program = desktop.start(binary)
-        try:
-            origin = wait_until(lambda: find_picture(desktop.screen_image(), picture), 15.0, 0.2)
-            time.sleep(1.0)
-            # Qt's own title bar: about 30 px above the client area, a thin border around it.
-            return framed(desktop.screen_image(), origin, (4, 4, 30, 4))
+            if desktop.family == "weston":
+                image = picture()
+                origin = wait_until(lambda: find_picture(session.screen_image(), image),
+                                    15.0, 0.2)
+                extents = QT_FRAME
+            else:
+                window = session.wait_for_window("Kestrovel")[0]
+                origin = session.to_screen(*wait_until_shown(session, window))
+                extents = session.frame_extents(window)
+            time.sleep(1.0)  # the frame drawn, the program's first paint done
+            return framed(session.screen_image(), origin, extents)
         finally:
             program.kill()
             program.wait()
 
 
 def main(binary, output):
-    panels = [("openbox", under(XSession("openbox"), binary)),
-              ("metacity", under(XSession("metacity"), binary)),
-              ("xfwm4", under(XSession("xfwm4"), binary)),
-              ("mutter (GNOME, X11)", under(XSession("mutter"), binary)),
-              ("KWin (KDE, X11)", under(XSession("kwin"), binary)),
-              ("mutter (GNOME, Wayland)", under(MutterWaylandSession(), binary)),
-              ("KWin (KDE, Wayland)", under(KWinWaylandSession(), binary)),
-              ("weston (Wayland)", under_wayland(binary))]
+    panels = [(desktop.title, panel(desktop, binary)) for desktop in DESKTOPS]
     caption = 24
     width = sum(image.width for _, image in panels)
     height = max(image.height for _, image in panels) + caption

@@ -11,6 +11,7 @@ one reads a desktop and a bus of the test's own. The user's Orca and speech serv
 touched.
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -18,7 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop_sessions import MissingTool, require, wait_until
+from desktop.base import MissingTool, require, wait_until
 
 SPEECH_DISPATCHER_CONFIG = """\
 AudioOutputMethod "alsa"
@@ -42,20 +43,36 @@ class ScreenReader:
         self.speech = None
         self.process = None
         self.read = 0  # how many spoken lines the test has taken
+        self.cleanups = contextlib.ExitStack()
 
     def __enter__(self):
         require("orca", "speech-dispatcher")
         if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"):
             raise MissingTool("speech-dispatcher-espeak-ng")
-        self.home = tempfile.mkdtemp(prefix="kestrovel-orca-")
-        try:
+        with contextlib.ExitStack() as cleanups:
+            self.cleanups = cleanups
             self.start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
+            self.cleanups = cleanups.pop_all()
         return self
 
+    def __exit__(self, *exc):
+        self.cleanups.close()
+        return False
+
+    def own(self, process):
+        """A process of this reader's own, killed by its id when the reader goes (Orca takes
+        seconds to end when asked)."""
+        def end():
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+        self.cleanups.callback(end)
+        return process
+
     def start(self):
+        self.home = tempfile.mkdtemp(prefix="kestrovel-orca-")
+        self.cleanups.callback(shutil.rmtree, self.home, ignore_errors=True)
         env = dict(self.desktop.env, HOME=self.home,
                    XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
@@ -74,9 +91,9 @@ class ScreenReader:
         self.log_path = os.path.join(self.home, "orca.log")
         output = open(os.path.join(self.home, "orca.out"), "w")
         with output:
-            self.process = subprocess.Popen(
+            self.process = self.own(subprocess.Popen(
                 [sys.executable, launcher, "--debug-file=" + self.log_path], env=env,
-                stdout=output, stderr=subprocess.STDOUT, cwd=self.home)
+                stdout=output, stderr=subprocess.STDOUT, cwd=self.home))
         self.wait_while_running("Screen reader on.", timeout=30)
 
     def start_speech_server(self):
@@ -86,13 +103,13 @@ class ScreenReader:
         with open(os.path.join(config, "speechd.conf"), "w") as conf:
             conf.write(SPEECH_DISPATCHER_CONFIG)
         socket = os.path.join(config, "speechd.sock")
-        self.speech = subprocess.Popen(
+        self.speech = self.own(subprocess.Popen(
             ["speech-dispatcher", "--run-single", "--timeout", "0", "--log-level", "1",
              "--communication-method", "unix_socket", "--socket-path", socket,
              "--config-dir", config, "--log-dir", os.path.join(config, "log"),
              "--pid-file", os.path.join(config, "speechd.pid")],
             env=dict(self.desktop.env, HOME=self.home), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+            stderr=subprocess.DEVNULL))
         wait_until(lambda: os.path.exists(socket) or self.speech.poll() is not None, timeout=30)
         if self.speech.poll() is not None:
             raise RuntimeError("speech-dispatcher ended at start with status %d" %
@@ -113,15 +130,6 @@ class ScreenReader:
                 last = (out.read().strip().splitlines() or ["nothing"])[-1]
             raise RuntimeError("Orca ended at start with status %d: %s" %
                                (self.process.returncode, last))
-
-    def __exit__(self, *exc):
-        # Orca takes seconds to end when asked; both are this reader's own, ended by id.
-        for process in (self.process, self.speech):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
-        return False
 
     def log(self):
         try:

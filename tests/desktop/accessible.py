@@ -5,7 +5,7 @@ import importlib
 import importlib.util
 import os
 
-from desktop_sessions import MissingTool, wait_until
+from desktop.base import MissingTool, wait_until
 
 pyatspi = None  # imported by listen(), once this process is on the session's bus
 

@@ -11,7 +11,7 @@ import os
 import sys
 import unittest
 
-from desktop_sessions import MissingTool
+from desktop.base import MissingTool
 
 SKIPPED = 77
 

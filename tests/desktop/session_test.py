@@ -4,7 +4,7 @@ program under test started afresh, plainly, for each test."""
 import os
 import unittest
 
-from desktop_sessions import MissingTool, require
+from desktop.base import MissingTool, require
 
 BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
 SANITIZED = os.environ.get("KESTROVEL_SANITIZED") == "1"

@@ -6,7 +6,7 @@ from gi.repository import GLib
 
 import accessible
 from accessible import do_action
-from desktop_sessions import XSession
+from desktop.x11 import XSession
 from program_window import TEN_FACES_OF_A_D100
 from session_test import SessionTest
 

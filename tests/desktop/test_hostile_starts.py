@@ -12,8 +12,9 @@ import subprocess
 import tempfile
 import unittest
 
-from desktop_sessions import XSession, wait_until
-from program_window import BUTTONS, click
+from desktop.base import wait_until
+from desktop.x11 import XSession
+from program_window import click, client_size
 from session_test import BINARY, SANITIZED, SessionTest, under_sanitizers
 
 SHIM = os.environ.get("KESTROVEL_GETRANDOM_SHIM")
@@ -113,7 +114,7 @@ class HostileStartTest(SessionTest):
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 # The report's box is the one window; the roller window never opens.
                 box = self.desktop.wait_for_window("Kestrovel")[0]
-                self.assertNotEqual(self.desktop.window_size(box)[0], 466)
+                self.assertNotEqual(self.desktop.window_size(box)[0], client_size()[0])
                 self.desktop.run("wmctrl", "-i", "-c", hex(box))
                 status, stderr = self.ended_with()
                 self.assertEqual(status, 1)
@@ -132,7 +133,7 @@ class HostileStartTest(SessionTest):
         limit = (size_kib + 64 * 1024) * 1024
         self.desktop.run("prlimit", "--pid", str(self.process.pid), "--as=%d" % limit)
         self.desktop.set_clipboard("7" * (10 * 1024 * 1024))
-        click(self.desktop, self.desktop.window_origin(window), BUTTONS["txtDisp"])
+        click(self.desktop, self.desktop.window_origin(window), "txtDisp")
         self.desktop.keys("ctrl+v")
         box = wait_until(lambda: [w for w in self.desktop.visible_windows("Kestrovel")
                                   if w != window], timeout=30)[0]

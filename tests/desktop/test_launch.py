@@ -1,29 +1,22 @@
-"""The real program launched plainly, as a user launches it from a menu, under five X window
-managers, under mutter, GNOME Shell and KWin on Wayland, and under weston. Nothing activates
-or focuses its window from outside: keys go wherever the desktop has put the focus."""
+"""The real program launched plainly, as a user launches it from a menu, on every desktop of
+the desktops' list (tools/desktop/desktops.py): one test class each, named as the desktop is,
+with the checks its family calls for. Nothing activates or focuses the window from outside:
+keys go wherever the desktop has put the focus."""
 
 import re
 import time
 import unittest
 
-from PIL import Image
-
 import accessible
-from desktop_sessions import (GnomeShellSession, KWinWaylandSession, MutterWaylandSession,
-                              WaylandSession, XSession, find_picture, wait_until)
-from program_window import (PICTURE, TEN_FACES_OF_A_D100, display_text, roll_ten_d100,
-                            wait_until_shown)
+from desktop.base import wait_until
+from desktop.desktops import DESKTOPS
+from program_window import (TEN_FACES_OF_A_D100, client_size, display_text, find_picture,
+                            picture, roll_ten_d100, wait_until_shown)
 from session_test import SessionTest
 
 
 class LaunchUnderX:
-    """The launch checks, for a window manager named by MANAGER."""
-
-    MANAGER = None
-
-    @classmethod
-    def make_session(cls):
-        return XSession(cls.MANAGER)
+    """The launch checks on an X display: a window manager's, or XWayland's."""
 
     def setUp(self):
         self.launch()
@@ -90,39 +83,10 @@ class ReachableUnderX(LaunchUnderX):
         self.assertEndsWith(0)
 
 
-class OpenboxLaunchTest(LaunchUnderX, SessionTest):
-    MANAGER = "openbox"
-
-
-class MetacityLaunchTest(LaunchUnderX, SessionTest):
-    MANAGER = "metacity"
-
-
-class Xfwm4LaunchTest(LaunchUnderX, SessionTest):
-    MANAGER = "xfwm4"
-
-
-class MutterLaunchTest(ReachableUnderX, SessionTest):
-    MANAGER = "mutter"
-    SKIPS_TASKBAR = False  # GNOME has no taskbar
-
-
-class KWinLaunchTest(ReachableUnderX, SessionTest):
-    MANAGER = "kwin"
-    SKIPS_TASKBAR = True
-
-
-class GnomeWaylandLaunchTest(ReachableUnderX, SessionTest):
-    """GNOME's default session: mutter on Wayland, with XWayland. The program runs through
-    XWayland, where mutter draws the frame the window asks for, and it is a normal window
-    there, so the overview and Alt+Tab list it. The window is found among XWayland's X
-    clients: not a native Wayland window."""
-
-    SKIPS_TASKBAR = False
-
-    @classmethod
-    def make_session(cls):
-        return MutterWaylandSession()
+class TitleBarUnderGnomeWayland:
+    """GNOME's Wayland session: the program runs through XWayland, where mutter draws the
+    frame the window asks for. The window is found among XWayland's X clients: not a native
+    Wayland window."""
 
     def title_bar_buttons(self, window):
         """How many buttons the title bar shows at its right end: runs of columns with a
@@ -149,41 +113,14 @@ class GnomeWaylandLaunchTest(ReachableUnderX, SessionTest):
         wait_until(lambda: self.title_bar_buttons(other) == 3, timeout=5.0)
 
 
-class GnomeShellLaunchTest(GnomeWaylandLaunchTest):
-    """The same, under GNOME Shell itself: its own Alt+Tab switcher, which takes the keyboard
-    while Alt is held and switches when it is let go."""
-
-    @classmethod
-    def make_session(cls):
-        return GnomeShellSession()
-
-
-class KdeWaylandLaunchTest(ReachableUnderX, SessionTest):
-    """KDE's Wayland session: KWin on Wayland, with XWayland. The program runs through
-    XWayland, where KWin keeps it off the taskbar as on X11."""
-
-    SKIPS_TASKBAR = True
-
-    @classmethod
-    def make_session(cls):
-        return KWinWaylandSession()
-
-
-class WaylandLaunchTest(SessionTest):
+class NativeUnderWeston:
     """Under weston, a native Wayland client: Qt draws the title bar itself."""
-
-    # Qt's close button, from the client area's top-left corner, in pixels.
-    CLOSE_BUTTON = (452, -14)
-
-    @classmethod
-    def make_session(cls):
-        return WaylandSession()
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         accessible.listen(cls.desktop)
-        cls.picture = Image.open(PICTURE).convert("RGB")
+        cls.picture = picture()
 
     def setUp(self):
         self.launch()
@@ -213,8 +150,26 @@ class WaylandLaunchTest(SessionTest):
         self.assertRegex(line, TEN_FACES_OF_A_D100)
 
     def test_closing_it_from_the_title_bar_ends_it_normally(self):
-        self.click(self.CLOSE_BUTTON)
+        # Qt's close button, 14 pixels in from the client area's right edge and above it.
+        self.click((client_size()[0] - 14, -14))
         self.assertEndsWith(0)
+
+
+def launch_test(desktop):
+    """The launch test class of one desktop of the list."""
+    checks = {"x11": (LaunchUnderX,), "gnome": (ReachableUnderX,), "kde": (ReachableUnderX,),
+              "weston": (NativeUnderWeston,)}[desktop.family]
+    if desktop.family == "gnome" and desktop.wayland:
+        checks = (TitleBarUnderGnomeWayland,) + checks
+    return type(desktop.name, checks + (SessionTest,), {
+        "__doc__": "%s: %s" % (desktop.title, checks[0].__doc__.split("\n")[0]),
+        "SKIPS_TASKBAR": desktop.family == "kde",  # GNOME has no taskbar
+        "make_session": classmethod(lambda cls: desktop.session()),
+    })
+
+
+for listed in DESKTOPS:
+    globals()[listed.name] = launch_test(listed)
 
 
 if __name__ == "__main__":

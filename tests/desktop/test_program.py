@@ -8,14 +8,14 @@ import re
 import tempfile
 import unittest
 
-from desktop_sessions import XSession, wait_until
-from program_window import (BUTTONS, TEN_FACES_OF_A_D100, TITLE, click, display_text,
-                            roll_ten_d100)
+from desktop.base import wait_until
+from desktop.x11 import XSession
+from program_window import (TEN_FACES_OF_A_D100, box, click, client_size, display_text,
+                            picture, roll_ten_d100)
 from session_test import SessionTest
 
-SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
-PICTURE = os.path.join(SOURCE, "assets", "background.jpg")
-DESKTOP_ENTRY = os.path.join(SOURCE, "packaging", "org.kestrovel.Kestrovel.desktop")
+DESKTOP_ENTRY = os.path.join(os.path.dirname(__file__), "..", "..", "packaging",
+                             "org.kestrovel.Kestrovel.desktop")
 
 class RealProgramTest(SessionTest):
     @classmethod
@@ -28,21 +28,22 @@ class RealProgramTest(SessionTest):
         wait_until(lambda: self.desktop.is_viewable(self.window))
         self.origin = self.desktop.window_origin(self.window)
 
-    def click(self, place):
-        click(self.desktop, self.origin, place)
+    def click(self, name):
+        click(self.desktop, self.origin, name)
 
     def property(self, name):
         return self.desktop.window_property(self.window, name)
 
     def test_window_is_a_fixed_utility_window_kept_out_of_the_taskbar(self):
+        width, height = client_size()
         info = self.desktop.run("xwininfo", "-id", str(self.window)).stdout
-        self.assertIn("Width: 466", info)
-        self.assertIn("Height: 478", info)
+        self.assertIn("Width: %d" % width, info)
+        self.assertIn("Height: %d" % height, info)
         self.assertIn("_NET_WM_WINDOW_TYPE_UTILITY", self.property("_NET_WM_WINDOW_TYPE"))
         self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.property("_NET_WM_STATE"))
         hints = self.property("WM_NORMAL_HINTS")
-        self.assertIn("minimum size: 466 by 478", hints)
-        self.assertIn("maximum size: 466 by 478", hints)
+        self.assertIn("minimum size: %d by %d" % (width, height), hints)
+        self.assertIn("maximum size: %d by %d" % (width, height), hints)
         self.assertEqual(self.desktop.motif_functions(self.window) & (0x08 | 0x10), 0,
                          "no minimise or maximise")
         def icon_sizes():
@@ -61,7 +62,7 @@ class RealProgramTest(SessionTest):
         self.assertEqual(wm_class[1], entry["Desktop Entry"]["StartupWMClass"])
 
     def test_quit_ends_the_program(self):
-        self.click(BUTTONS["cmdQuit"])
+        self.click("cmdQuit")
         self.assertEndsWith(0)
 
     def test_picture_fills_the_client_area_under_a_white_title(self):
@@ -71,25 +72,28 @@ class RealProgramTest(SessionTest):
             shot_path = os.path.join(folder, "window.png")
             self.desktop.run("import", "-window", str(self.window), shot_path)
             shot = Image.open(shot_path).convert("RGB")
-        picture = Image.open(PICTURE).convert("RGB")
-        self.assertEqual(shot.size, (466, 478))
+        image = picture()
+        width, height = client_size()
+        self.assertEqual(shot.size, (width, height))
 
         def close(a, b):
             return all(abs(p - q) <= 12 for p, q in zip(a, b))
 
         # Away from the controls and the title, every pixel is the picture's own.
-        for y in range(0, 478, 7):
-            for x in range(0, 466, 7):
-                if 16 <= y < 49 or y >= 358:
+        _, title_top, _, title_bottom = box("lblTitle")
+        controls_top = min(box("fraNumber")[1], box("fraDieType")[1]) - 2
+        for y in range(0, height, 7):
+            for x in range(0, width, 7):
+                if title_top <= y < title_bottom or y >= controls_top:
                     continue
-                self.assertTrue(close(shot.getpixel((x, y)), picture.getpixel((x, y))),
+                self.assertTrue(close(shot.getpixel((x, y)), image.getpixel((x, y))),
                                 "pixel %d,%d" % (x, y))
         # The title adds white letters straight onto the picture.
         def white(image):
-            box = image.crop(TITLE)
-            return sum(1 for p in box.getdata() if min(p) >= 250)
+            title = image.crop(box("lblTitle"))
+            return sum(1 for p in title.getdata() if min(p) >= 250)
 
-        self.assertGreater(white(shot), white(picture) + 100)
+        self.assertGreater(white(shot), white(image) + 100)
 
     def test_roll_shows_ten_faces_of_a_d100(self):
         roll_ten_d100(self.desktop, self.origin)
@@ -98,8 +102,8 @@ class RealProgramTest(SessionTest):
         self.assertTrue(all(1 <= int(face) <= 100 for face in line.split(" : ")), line)
 
     def test_roll_with_nothing_selected_leaves_the_box_empty(self):
-        self.click(BUTTONS["cmdRoll"])
-        self.click(BUTTONS["txtDisp"])
+        self.click("cmdRoll")
+        self.click("txtDisp")
         self.desktop.run("xdotool", "type", "--window", str(self.window), "x")
         self.assertEqual(display_text(self.desktop, self.origin), "x")
 

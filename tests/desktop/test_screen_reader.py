@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from desktop_sessions import XSession
+from desktop.x11 import XSession
 from screen_reader import ScreenReader
 from session_test import SessionTest
 

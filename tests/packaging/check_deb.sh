@@ -35,4 +35,4 @@ dpkg-deb -x "$deb" "$work/root"
 # The unpacked program shows its window, and closing it ends the program normally.
 (cd "$source_dir/tests/desktop" && PYTHONPATH="$source_dir/tools" \
     KESTROVEL_BINARY="$work/root/usr/bin/kestrovel" "$python" \
-    run.py test_launch.OpenboxLaunchTest.test_closing_it_through_the_manager_ends_it_normally)
+    run.py test_launch.openbox.test_closing_it_through_the_manager_ends_it_normally)

@@ -136,7 +136,8 @@ private Q_SLOTS:
             case 1:
             case 2:
             case 3: {
-                const QPoint at(static_cast<int>(random() % 466), static_cast<int>(random() % 478));
+                const QPoint at(static_cast<int>(random() % window.width()),
+                                static_cast<int>(random() % window.height()));
                 QWidget* target = window.childAt(at) ? window.childAt(at) : &window;
                 QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, at));
                 break;

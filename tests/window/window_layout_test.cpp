@@ -387,12 +387,16 @@ private Q_SLOTS:
         QImage picture(scale == 1 ? QStringLiteral(":/kestrovel/background.jpg")
                                   : QStringLiteral(":/kestrovel/background@2x.jpg"));
         QVERIFY(!picture.isNull());
-        QCOMPARE(picture.size(), QSize(472, 480) * scale);
-        QCOMPARE(shown.size(), QSize(466, 478) * scale);
+        QCOMPARE(picture.size(),
+                 QImage(QStringLiteral(":/kestrovel/background.jpg")).size() * scale);
+        QCOMPARE(shown.size(), running.window().size() * scale);
         // Corners of the client area away from every control and the title, and the pixels
         // around them in each direction: a scaled-up picture differs there.
-        for (const QPoint logical : {QPoint(0, 0), QPoint(465, 70), QPoint(3, 300),
-                                     QPoint(465, 350), QPoint(0, 477), QPoint(465, 477)}) {
+        const int right = running.window().width() - 1;
+        const int bottom = running.window().height() - 1;
+        for (const QPoint logical :
+             {QPoint(0, 0), QPoint(right, 70), QPoint(3, 300), QPoint(right, 350),
+              QPoint(0, bottom), QPoint(right, bottom)}) {
             for (int dy = 0; dy < scale; ++dy) {
                 for (int dx = 0; dx < scale; ++dx) {
                     const QPoint at = logical * scale + QPoint(dx, dy);

@@ -6,10 +6,9 @@ import os
 import re
 import unittest
 
-from PIL import Image
-
-from desktop_sessions import MissingTool, WineSession, find_picture, wait_until
-from program_window import BUTTONS, PICTURE, SELECTORS, click, display_text
+from desktop.base import MissingTool, wait_until
+from desktop.wine import WineSession
+from program_window import click, display_text, find_picture, picture
 from session_test import SessionTest
 
 EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
@@ -34,20 +33,19 @@ class WineTest(SessionTest):
         self.origin = self.wait_for_picture()
 
     def wait_for_picture(self):
-        picture = Image.open(PICTURE).convert("RGB")
+        image = picture()
 
         def shown():
-            return find_picture(self.desktop.screen_image(), picture)
+            return find_picture(self.desktop.screen_image(), image)
 
         return wait_until(shown, timeout=30, interval=0.5)
-
 
     def launch_wine(self, *arguments):
         self.process = self.desktop.start("wine", *arguments)
         self.addCleanup(self.end_process)
 
     def click(self, name):
-        click(self.desktop, self.origin, {**SELECTORS, **BUTTONS}[name])
+        click(self.desktop, self.origin, name)
 
     def test_a_fixed_tool_window_with_its_picture(self):
         self.start_window()  # the picture found on the screen, at its natural size

@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -9,8 +10,10 @@
 namespace kestrovel::runtime {
 
 #ifdef _WIN32
-// A Windows program has no inherited descriptors that a later file could take.
+// A Windows program has no inherited descriptors that a later file could take, and no
+// signal for a closed pipe.
 void openMissingStandardStreams() {}
+void ignoreClosedPipes() {}
 #else
 void openMissingStandardStreams() {
     for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
@@ -22,6 +25,10 @@ void openMissingStandardStreams() {
             }
         }
     }
+}
+
+void ignoreClosedPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 #endif
 

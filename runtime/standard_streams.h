@@ -8,4 +8,8 @@ namespace kestrovel::runtime {
 // written into that file. Must run before anything else opens a file.
 void openMissingStandardStreams();
 
+// A write to a pipe nobody reads any more (`kestrovel |& less`, less since quit) fails and is
+// lost quietly, instead of ending the program before it can report anything.
+void ignoreClosedPipes();
+
 } // namespace kestrovel::runtime

@@ -120,6 +120,19 @@ class HostileStartTest(SessionTest):
                 self.assertEqual(status, 1)
                 self.assertEqual(report_lines(stderr), [UNAVAILABLE % reason])
 
+    def test_with_standard_error_a_pipe_nobody_reads_a_failure_is_still_reported(self):
+        # As after `kestrovel |& less` once less has quit: every write to standard error fails.
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            self.start_plainly({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": "no-bytes"},
+                               stdout=subprocess.DEVNULL, stderr=write_end)
+        finally:
+            os.close(write_end)
+        box = self.desktop.wait_for_window("Kestrovel")[0]
+        self.desktop.run("wmctrl", "-i", "-c", hex(box))
+        self.assertEqual(self.process.wait(timeout=10), 1)
+
     @unittest.skipIf(SANITIZED,
                      "the sanitizers' allocator ends the program on an address-space limit")
     def test_running_out_of_memory_is_reported_in_words(self):

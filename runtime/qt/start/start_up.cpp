@@ -21,6 +21,7 @@ namespace {
 
 int run(const ProgramDescription& program) {
     openMissingStandardStreams();
+    ignoreClosedPipes();
     qt::FatalMessageReport fatalMessages(program.executable);
 #ifndef _WIN32
     qt::prepareDesktopEnvironment();

@@ -31,12 +31,12 @@ class NestedWaylandSession(XSession):
     def __init__(self):
         super().__init__(self.HOST_MANAGER, 1280, 1024)
         self.switcher_call = self.COMPOSITOR.switcher_call
-        self.host_env = None
+        self._input_env = None  # the host Xvfb's, once the compositor runs on it
         self.output_origin = None
 
     @property
     def input_env(self):
-        return self.host_env or self.env
+        return self._input_env or self.env
 
     def begin(self):
         require(self.PROGRAM, "Xwayland")
@@ -48,17 +48,17 @@ class NestedWaylandSession(XSession):
                                     stderr=subprocess.STDOUT)
         xwayland = wait_until(lambda: self.xwayland_env(log_path), timeout=20)
         wait_until(lambda: os.path.exists(os.path.join(self.runtime_dir, SOCKET)))
-        self.host_env = dict(self.env)
+        self._input_env = dict(self.env)
         self.env.update(xwayland, WAYLAND_DISPLAY=SOCKET, XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP=self.COMPOSITOR.desktop)
         # The compositor's output: its window on the Xvfb.
         output = wait_until(lambda: self.run(
             "xdotool", "search", "--onlyvisible", "--pid", str(compositor.pid),
-            env=self.host_env, check=False).stdout.split())[0]
-        self.output_origin = self.window_origin(output, env=self.host_env)
+            env=self.input_env, check=False).stdout.split())[0]
+        self.output_origin = self.window_origin(output, env=self.input_env)
         # The pointer's first entry into the output is not a click's: it starts there.
         self.run("xdotool", "mousemove", "--sync", *map(str, self.to_screen(1, 1)),
-                 env=self.host_env)
+                 env=self.input_env)
 
     def prepare(self):
         """What the compositor needs in place before it starts."""

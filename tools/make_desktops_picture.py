@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws docs/desktops.png: the window as launched plainly on every desktop of the desktops'
-list (tools/desktop/desktops.py), side by side, each with the frame its desktop gives it.
+list (tools/desktop/desktops.py), and under KDE with a dark colour scheme, side by side, each
+with the frame its desktop gives it.
 Run it apart from your own session, with the build's window table:
 
     tests/isolated.sh PYTHONPATH=tools KESTROVEL_WINDOW_TABLE=build-test/tests/desktop/window_table.json \
@@ -16,7 +17,8 @@ import time
 from PIL import Image, ImageDraw
 
 from desktop.base import wait_until
-from desktop.desktops import DESKTOPS
+from desktop.desktops import DESKTOPS, Desktop
+from desktop.x11 import BreezeDarkSession
 from program_window import client_size, find_picture, picture, wait_until_shown
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -55,7 +57,8 @@ def panel(desktop, binary):
 
 
 def main(binary, output):
-    panels = [(desktop.title, panel(desktop, binary)) for desktop in DESKTOPS]
+    dark = Desktop("kdedark", "KWin (KDE, X11), Breeze Dark", BreezeDarkSession, "kde")
+    panels = [(desktop.title, panel(desktop, binary)) for desktop in DESKTOPS + [dark]]
     caption = 24
     width = sum(image.width for _, image in panels)
     height = max(image.height for _, image in panels) + caption

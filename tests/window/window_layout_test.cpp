@@ -338,6 +338,93 @@ private Q_SLOTS:
         }
     }
 
+    // What is not text but must be seen on the options' white fill (the selector's circle,
+    // the dot of a selected option, the focus cue) reads at least 3:1 there in every scheme.
+    void selectorsReadOnTheirWhiteFill_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("highlight");
+        QTest::newRow("standard") << QColor() << QColor() << QColor() << QColor();
+        QTest::newRow("KDE Breeze Dark") << QColor(0xfc, 0xfc, 0xfc) << QColor(0x2a, 0x2e, 0x32)
+                                         << QColor(0x1b, 0x1e, 0x20) << QColor(0x3d, 0xae, 0xe9);
+        QTest::newRow("Adwaita-dark") << QColor(Qt::white) << QColor(0x35, 0x35, 0x35)
+                                      << QColor(0x2d, 0x2d, 0x2d) << QColor(0x15, 0x53, 0x9e);
+        QTest::newRow("high contrast, dark") << QColor(Qt::white) << QColor(Qt::black)
+                                             << QColor(Qt::black) << QColor(0x1a, 0xeb, 0xff);
+        QTest::newRow("high contrast, light") << QColor(Qt::black) << QColor(Qt::white)
+                                              << QColor(Qt::white) << QColor(0x37, 0x00, 0x6e);
+    }
+
+    void selectorsReadOnTheirWhiteFill() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, window);
+        QFETCH(QColor, base);
+        QFETCH(QColor, highlight);
+        QPalette scheme = QApplication::palette();
+        const auto set = [&](QPalette::ColorRole role, const QColor& colour) {
+            if (colour.isValid()) {
+                scheme.setColor(role, colour);
+            }
+        };
+        set(QPalette::Text, text);
+        set(QPalette::WindowText, text);
+        set(QPalette::ButtonText, text);
+        set(QPalette::Window, window);
+        set(QPalette::Button, window);
+        set(QPalette::Base, base);
+        set(QPalette::Highlight, highlight);
+        QApplication::setPalette(scheme);
+        RunningWindow running(noDraws);
+
+        const QColor fill(Qt::white);
+        const auto selector = [&](const char* name) {
+            auto& option = running.control<QRadioButton>(name);
+            QStyleOptionButton style;
+            style.initFrom(&option);
+            return option
+                .grab(option.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style,
+                                                     &option))
+                .toImage();
+        };
+        // The pixel that stands out most from the fill, among those where `shown` differs
+        // from `unlike` (every pixel, when `unlike` is null).
+        const auto strongest = [&](const QImage& shown, const QImage& unlike = {}) {
+            double best = 1.0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    if (unlike.isNull() || shown.pixel(x, y) != unlike.pixel(x, y)) {
+                        best = std::max(best,
+                                        runtime::qt::contrastRatio(shown.pixelColor(x, y), fill));
+                    }
+                }
+            }
+            return best;
+        };
+
+        // Given two options neither selected nor focused,
+        const QImage unselected = selector("opt3");
+        const QImage unfocused = selector("opt4");
+        QVERIFY2(strongest(unselected) >= 3.0,
+                 qPrintable(QString("the circle reads %1:1").arg(strongest(unselected))));
+
+        // the dot of a selected one stands out from an unselected circle,
+        running.click("opt3");
+        const QImage selected = selector("opt3");
+        const QPoint dot(selected.width() / 2, selected.height() / 2);
+        const double dotContrast =
+            runtime::qt::contrastRatio(selected.pixelColor(dot), unselected.pixelColor(dot));
+        QVERIFY2(dotContrast >= 3.0, qPrintable(QString("the dot reads %1:1").arg(dotContrast)));
+
+        // and the focus cue of a focused one from the fill.
+        running.control("opt4").setFocus(Qt::TabFocusReason);
+        const QImage focused = selector("opt4");
+        QVERIFY2(focused != unfocused, "no focus cue");
+        QVERIFY2(
+            strongest(focused, unfocused) >= 3.0,
+            qPrintable(QString("the focus cue reads %1:1").arg(strongest(focused, unfocused))));
+    }
+
     void focusedQuitShowsItsFocusFrameBeforeAnyKey() {
         RunningWindow running(noDraws);
         auto& quit = running.control("cmdQuit");

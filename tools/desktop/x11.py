@@ -1,6 +1,7 @@
 """An X desktop: Xvfb on a free display with a window manager on it, and how the tests look at
 it and drive it, with xdotool, xprop, xwininfo and xclip, as a user would."""
 
+import os
 import re
 import subprocess
 import time
@@ -50,9 +51,14 @@ class XSession(Session):
         # accessibility bus, the speech server) know the display.
         self.run("dbus-update-activation-environment", "DISPLAY=" + self.env["DISPLAY"],
                  "XDG_CURRENT_DESKTOP=" + self.env.get("XDG_CURRENT_DESKTOP", ""))
+        self.set_up_the_users_settings()
         self.spawn(self.manager.command)
         wait_until(self.manager_is_running)
         self.wait_until_managing()
+
+    def set_up_the_users_settings(self):
+        """What the desktop's user has chosen, in the session's home before the manager
+        starts."""
 
     def manager_is_running(self):
         check = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
@@ -157,3 +163,35 @@ class XSession(Session):
 
     def screenshot(self, path):
         self.run("import", "-window", "root", path, env=self.input_env)
+
+
+# Breeze Dark, as Plasma 5.27 writes it into kdeglobals.
+BREEZE_DARK = """\
+[Colors:Button]
+BackgroundNormal=41,44,48
+ForegroundNormal=252,252,252
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+[Colors:View]
+BackgroundNormal=20,22,24
+ForegroundNormal=252,252,252
+[Colors:Window]
+BackgroundNormal=32,35,38
+ForegroundNormal=252,252,252
+[General]
+ColorScheme=BreezeDark
+"""
+
+
+class BreezeDarkSession(XSession):
+    """KDE Plasma on X11 with the Breeze Dark colour scheme chosen."""
+
+    def __init__(self):
+        super().__init__(KWIN)
+
+    def set_up_the_users_settings(self):
+        os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "kdeglobals"), "w") as config:
+            config.write(BREEZE_DARK)
+        self.env["KDE_SESSION_VERSION"] = "5"

@@ -6,8 +6,6 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
-constexpr double kLeastContrast = 4.5; // WCAG 2.x level AA for normal text
-
 double linear(double channel) {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
@@ -25,13 +23,25 @@ double contrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor legibleOn(const QColor& text, const QColor& back) {
-    if (contrastRatio(text, back) >= kLeastContrast) {
-        return text;
+QColor legibleOn(const QColor& colour, const QColor& back, double least) {
+    if (contrastRatio(colour, back) >= least) {
+        return colour;
     }
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     return contrastRatio(black, back) >= contrastRatio(white, back) ? black : white;
+}
+
+QColor outlineOn(const QColor& back, double least) {
+    // From the fill's own shade towards the far end, a step at a time, until it reads.
+    const bool light = contrastRatio(Qt::black, back) >= contrastRatio(Qt::white, back);
+    for (int grey = light ? 255 : 0; grey >= 0 && grey <= 255; grey += light ? -1 : 1) {
+        const QColor outline(grey, grey, grey);
+        if (contrastRatio(outline, back) >= least) {
+            return outline;
+        }
+    }
+    return light ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 } // namespace kestrovel::runtime::qt

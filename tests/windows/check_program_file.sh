@@ -31,10 +31,24 @@ cmp -n "$(stat -c %s assets/kestrovel.ico)" "$work/icon.ico" assets/kestrovel.ic
 icotool -l "$work/icon.ico" | grep -q -- '--width=32 --height=32 --bit-depth=8' ||
     { echo "the icon is not 32 x 32 at 256 colours"; exit 1; }
 
-# The version resource names the product and the version of the project.
+# The version resource names the product and the version of the project, the process as
+# Task Manager shows it, and the copyright.
 version=$(sed -n 's/^project(Kestrovel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 wrestool -x --raw --type=version "$exe" | strings -el >"$work/version"
-for wanted in "ProductName" "Kestrovel" "FileDescription" "ProductVersion" "$version"; do
-    grep -q "$wanted" "$work/version" || { echo "the version resource lacks $wanted"; exit 1; }
+for wanted in "ProductName" "Kestrovel" "ProductVersion" "$version"; do
+    grep -qx -- "$wanted" "$work/version" || { echo "the version resource lacks $wanted"; exit 1; }
 done
-echo "$exe: GUI subsystem, only Windows' own DLLs, icon and version $version"
+grep -A1 -x FileDescription "$work/version" | tail -1 | grep -qx Kestrovel ||
+    { echo "FileDescription is not just Kestrovel"; exit 1; }
+grep -A1 -x LegalCopyright "$work/version" | tail -1 | grep -q '^Copyright ' ||
+    { echo "LegalCopyright is not a copyright notice"; exit 1; }
+
+# The manifest (resource type 24, id 1): Windows 10 and 11, no elevation, per-monitor DPI
+# awareness, the common controls 6.
+wrestool -x --raw --type=24 --name=1 "$exe" >"$work/manifest"
+for wanted in '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
+    'level="asInvoker"' '>PerMonitorV2</dpiAwareness>' \
+    'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'; do
+    grep -qF -- "$wanted" "$work/manifest" || { echo "the manifest lacks $wanted"; exit 1; }
+done
+echo "$exe: GUI subsystem, only Windows' own DLLs, icon, version $version and manifest"

@@ -17,8 +17,8 @@ test_packages=(libgtest-dev python3 python3-pil clang-format pyflakes3 valgrind 
     qt6-wayland
     xdotool xclip wmctrl x11-utils
     imagemagick)
-windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev xz-utils)
-windows_test_packages=(wine wine64 icoutils)
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev xz-utils wixl python3 python3-olefile)
+windows_test_packages=(wine wine64 icoutils msitools)
 bench_packages=(libbenchmark-dev python3 dbus at-spi2-core xvfb openbox xdotool x11-utils)
 
 install_missing() {
@@ -121,6 +121,7 @@ windows)
     install_missing "${build_packages[@]}" "${windows_packages[@]}"
     build_windows build-windows -DBUILD_TESTING=OFF
     echo "kestrovel.exe: $PWD/build-windows/app/kestrovel.exe"
+    echo "installer: $(ls "$PWD"/build-windows/app/kestrovel-*.msi)"
     ;;
 install)
     install_missing "${build_packages[@]}" dpkg-dev

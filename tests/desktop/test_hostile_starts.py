@@ -89,15 +89,20 @@ class HostileStartTest(SessionTest):
                     self.assertNotIn("einstall", stderr)
 
     def dead_x_display(self):
-        """A display whose X server was killed: its socket file is left, and refuses."""
+        """A display whose X server was killed: its socket file is left, and refuses. Its
+        lock file then names this test's own process, so that no other X server started
+        meanwhile (another test's) takes the number over."""
         server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         number = server.stdout.readline().strip()
         server.send_signal(signal.SIGKILL)
         server.wait()
         server.stdout.close()
-        for leftover in ("/tmp/.X11-unix/X" + number, "/tmp/.X%s-lock" % number):
+        lock = "/tmp/.X%s-lock" % number
+        for leftover in ("/tmp/.X11-unix/X" + number, lock):
             self.addCleanup(lambda path=leftover: os.path.exists(path) and os.remove(path))
+        with open(lock, "w") as held:
+            held.write("%10d\n" % os.getpid())
         return ":" + number
 
     def test_a_broken_generator_is_reported_at_start_and_shows_no_line(self):

@@ -11,7 +11,7 @@ import unittest
 from desktop.base import wait_until
 from desktop.x11 import XSession
 from program_window import (TEN_FACES_OF_A_D100, box, click, client_size, display_text,
-                            picture, roll_ten_d100)
+                            picture, roll_ten_d100, wait_until_shown)
 from session_test import SessionTest
 
 DESKTOP_ENTRY = os.path.join(os.path.dirname(__file__), "..", "..", "packaging",
@@ -25,8 +25,8 @@ class RealProgramTest(SessionTest):
     def setUp(self):
         self.launch()
         self.window = self.desktop.wait_for_window("Kestrovel")[0]
-        wait_until(lambda: self.desktop.is_viewable(self.window))
-        self.origin = self.desktop.window_origin(self.window)
+        # Once its first frame is on the screen, however loaded the machine.
+        self.origin = wait_until_shown(self.desktop, self.window)
 
     def click(self, name):
         click(self.desktop, self.origin, name)

@@ -24,12 +24,13 @@ class NestedWaylandSession(XSession):
     that XWayland display."""
 
     PROGRAM = None  # the compositor's program
-    COMPOSITOR = None  # a Manager: the desktop's name
+    COMPOSITOR = None  # a Manager: the desktop's name and how its switcher runs
     HOST_MANAGER = Manager(["openbox", "--sm-disable", "--config-file", os.path.join(
         os.path.dirname(__file__), "..", "openbox_without_keys.xml")])
 
     def __init__(self):
         super().__init__(self.HOST_MANAGER, 1280, 1024)
+        self.switcher_call = self.COMPOSITOR.switcher_call
         self._input_env = None  # the host Xvfb's, once the compositor runs on it
         self.output_origin = None
 

@@ -10,19 +10,25 @@ from desktop.base import Session, require, wait_until
 
 
 class Manager:
-    """An X window manager as a session runs it: its command, and the name the desktop's own
-    session start-up gives XDG_CURRENT_DESKTOP (None for a bare manager)."""
+    """An X window manager as a session runs it: its command, the name the desktop's own
+    session start-up gives XDG_CURRENT_DESKTOP (None for a bare manager), and, where Alt+Tab
+    from xdotool is not reliable, the D-Bus call that runs the same window switcher."""
 
-    def __init__(self, command, desktop=None):
+    def __init__(self, command, desktop=None, switcher_call=None):
         self.command = command
         self.desktop = desktop
+        self.switcher_call = switcher_call
 
 
 OPENBOX = Manager(["openbox", "--sm-disable"])
 METACITY = Manager(["metacity"])
 XFWM4 = Manager(["xfwm4", "--compositor=off"])
 MUTTER = Manager(["mutter", "--x11", "--replace", "--sm-disable"], desktop="GNOME")
-KWIN = Manager(["kwin_x11", "--replace"], desktop="KDE")
+# KWin's Alt+Tab does see xdotool's keys, but on a loaded machine KWin on Wayland at times
+# never finished the switch and kept the keyboard, which broke the tests after it.
+KWIN = Manager(["kwin_x11", "--replace"], desktop="KDE", switcher_call=[
+    "--dest=org.kde.kglobalaccel", "/component/kwin",
+    "org.kde.kglobalaccel.Component.invokeShortcut", "string:Walk Through Windows"])
 
 
 class XSession(Session):
@@ -33,6 +39,7 @@ class XSession(Session):
     def __init__(self, manager=OPENBOX, width=1024, height=768):
         super().__init__()
         self.manager = manager
+        self.switcher_call = manager.switcher_call
         self.size = (width, height)
 
     def begin(self):
@@ -143,6 +150,9 @@ class XSession(Session):
     def switch_windows(self):
         """The desktop's window switcher, as a user runs it: Alt held while Tab is pressed,
         and let go once the switcher has taken the keyboard."""
+        if self.switcher_call:
+            self.run("dbus-send", "--session", "--print-reply", *self.switcher_call)
+            return
         self.run("xdotool", "keydown", "alt", "key", "Tab", env=self.input_env)
         time.sleep(0.3)
         self.run("xdotool", "keyup", "alt", env=self.input_env)

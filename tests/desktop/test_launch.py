@@ -162,7 +162,7 @@ def launch_test(desktop):
     if desktop.family == "gnome" and desktop.wayland:
         checks = (TitleBarUnderGnomeWayland,) + checks
     return type(desktop.name, checks + (SessionTest,), {
-        "__doc__": "%s: %s" % (desktop.title, checks[0].__doc__.split("\n")[0]),
+        "__doc__": "The launch checks under %s." % desktop.title,
         "SKIPS_TASKBAR": desktop.family == "kde",  # GNOME has no taskbar
         "make_session": classmethod(lambda cls: desktop.session()),
     })

@@ -23,8 +23,8 @@ from program_window import client_size, find_picture, picture, wait_until_shown
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MARGIN = 12  # around the frame, so that its edges and shadow show
-# Qt's own title bar under weston: about 30 px above the client area, a thin border around.
-QT_FRAME = (4, 4, 30, 4)
+# The program's own title bar under weston: 30 px above the client area.
+OWN_FRAME = (0, 0, 30, 0)
 
 
 def framed(shot, origin, extents):
@@ -44,7 +44,7 @@ def panel(desktop, binary):
                 image = picture()
                 origin = wait_until(lambda: find_picture(session.screen_image(), image),
                                     15.0, 0.2)
-                extents = QT_FRAME
+                extents = OWN_FRAME
             else:
                 window = session.wait_for_window("Kestrovel")[0]
                 origin = session.to_screen(*wait_until_shown(session, window))

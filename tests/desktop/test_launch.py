@@ -11,7 +11,7 @@ import accessible
 from desktop.base import wait_until
 from desktop.desktops import DESKTOPS
 from program_window import (TEN_FACES_OF_A_D100, client_size, display_text, find_picture,
-                            picture, roll_ten_d100, wait_until_shown)
+                            picture, roll_ten_d100, selector, wait_until_shown)
 from session_test import SessionTest
 
 
@@ -114,7 +114,8 @@ class TitleBarUnderGnomeWayland:
 
 
 class NativeUnderWeston:
-    """Under weston, a native Wayland client: Qt draws the title bar itself."""
+    """Under weston, a native Wayland client with no frame from the compositor: the program
+    draws its own title bar, with the title and a close button only."""
 
     @classmethod
     def setUpClass(cls):
@@ -123,6 +124,10 @@ class NativeUnderWeston:
         cls.picture = picture()
 
     def setUp(self):
+        # weston fades a closed window out: an earlier test's must be gone first, or its
+        # picture would be taken for this one's.
+        wait_until(lambda: find_picture(self.desktop.screen_image(), self.picture) is None,
+                   timeout=10.0, interval=0.2)
         self.launch()
         self.origin = self.wait_for_window()
 
@@ -150,7 +155,29 @@ class NativeUnderWeston:
         self.assertRegex(line, TEN_FACES_OF_A_D100)
 
     def test_closing_it_from_the_title_bar_ends_it_normally(self):
-        # Qt's close button, 14 pixels in from the client area's right edge and above it.
+        # The close button, 14 pixels in from the client area's right edge and above it.
+        self.click((client_size()[0] - 14, -14))
+        self.assertEndsWith(0)
+
+    def test_the_title_bar_offers_a_close_button_only(self):
+        # Runs of columns with a dark glyph pixel in the title bar's last 100 pixels, across
+        # the middle third of its height.
+        x, y = self.origin
+        width = client_size()[0]
+        strip = self.desktop.screen_image().crop((x + width - 100, y - 20, x + width, y - 10))
+        dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
+                for column in range(100)]
+        self.assertEqual(sum(1 for column in range(100)
+                             if dark[column] and not (column > 0 and dark[column - 1])), 1)
+
+    def test_where_qts_maximise_was_nothing_ends_it(self):
+        # Qt's own title bar had maximise there; a maximised fixed-size window ended on a
+        # protocol error at its next frame.
+        self.click((client_size()[0] - 37, -15))
+        time.sleep(0.5)
+        self.click(selector("opt3"))
+        time.sleep(1.0)
+        self.assertIsNone(self.process.poll(), "the program ended")
         self.click((client_size()[0] - 14, -14))
         self.assertEndsWith(0)
 

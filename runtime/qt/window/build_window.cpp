@@ -113,8 +113,10 @@ std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description) {
             firstFocus = control;
         }
         control->setObjectName(toQString(record->name));
-        control->setGeometry(pixels(record->left), pixels(record->top), pixels(record->width),
-                             pixels(record->height));
+        const QPoint origin =
+            control->parentWidget() == window.get() ? window->clientOrigin() : QPoint(0, 0);
+        control->setGeometry(origin.x() + pixels(record->left), origin.y() + pixels(record->top),
+                             pixels(record->width), pixels(record->height));
         applyColours(*control, *record);
         if (record->font != nullptr) {
             control->setFont(fontFor(*record->font));

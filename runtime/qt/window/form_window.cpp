@@ -47,12 +47,16 @@ QStringList iconFiles(std::string_view folder) {
 }
 
 Qt::WindowFlags frameFlags(BorderStyle border, const Desktop& desktop) {
+    const Qt::WindowFlags type = desktop.utilityType ? Qt::Tool : Qt::Window;
     switch (border) {
     case BorderStyle::fixedToolWindow:
+        if (drawsOwnFrame()) {
+            return type | Qt::FramelessWindowHint; // Qt drops it beside any button hint
+        }
         // A small title bar with a close button only; the fixed size comes from setFixedSize,
         // and on Windows the thin fixed border (no sizing border) from the last flag.
-        return (desktop.utilityType ? Qt::Tool : Qt::Window) | Qt::CustomizeWindowHint |
-               Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+        return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+               Qt::MSWindowsFixedSizeDialogHint;
     }
     return Qt::Window;
 }
@@ -82,7 +86,11 @@ FormWindow::FormWindow(const WindowRecord& record)
     setWindowFlags(frameFlags(record.border, desktop));
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
-    setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
+    setFixedSize(pixels(record.clientWidth),
+                 pixels(record.clientHeight) + (drawsOwnFrame() ? TitleBar::kHeight : 0));
+    if (drawsOwnFrame()) {
+        titleBar_ = new TitleBar(*this); // owned by the window
+    }
 
     setAutoFillBackground(true);
     setColour(*this, Layer::back, record.back);
@@ -94,6 +102,10 @@ FormWindow::FormWindow(const WindowRecord& record)
 
 void FormWindow::announce(const QString& text) {
     announcement_->announce(text);
+}
+
+QPoint FormWindow::clientOrigin() const {
+    return {0, titleBar_ != nullptr ? titleBar_->height() : 0};
 }
 
 // Window managers leave a new tool window unfocused (metacity, and openbox once it skips the
@@ -142,7 +154,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
     // One image pixel to one logical pixel, from the top-left corner, clipped at the edges;
     // smooth only where a high-DPI screen scales it.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(0, 0, pictureForScreen());
+    painter.drawPixmap(clientOrigin(), pictureForScreen());
     if (!iconFiles_.isEmpty()) {
         QMetaObject::invokeMethod(
             this,

@@ -1,9 +1,11 @@
 #pragma once
 // The window itself: a fixed tool window whose client area shows the background picture at
 // its natural size over the back colour. It takes the focus when shown and is never left
-// minimised.
+// minimised. Where the program draws its own frame (title_bar.h), the title bar is part of
+// the window and the client area lies below it.
 
 #include "runtime/qt/accessibility/announcement.h"
+#include "runtime/qt/window/title_bar.h"
 #include "runtime/window_description.h"
 
 #include <QPixmap>
@@ -24,6 +26,9 @@ public:
     // Tells a screen reader of `text` at once, wherever its focus is.
     void announce(const QString& text);
 
+    // The client area's top-left corner in the window.
+    QPoint clientOrigin() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -36,7 +41,8 @@ private:
     QPixmap picture_;
     QPixmap doublePicture_; // read once a screen with a device pixel ratio above 1 shows it
     Announcement* announcement_;
-    QStringList iconFiles_; // until the window manager has every size of the icon
+    TitleBar* titleBar_ = nullptr; // where the program draws its own frame
+    QStringList iconFiles_;        // until the window manager has every size of the icon
 };
 
 } // namespace kestrovel::runtime::qt

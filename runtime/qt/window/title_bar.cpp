@@ -1,0 +1,73 @@
+#include "runtime/qt/window/title_bar.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+constexpr int kButton = 18;     // the close button's side
+constexpr int kButtonRight = 5; // from the button to the window's right edge
+constexpr int kCrossInset = 5;  // from the button's edge to its cross
+
+} // namespace
+
+bool drawsOwnFrame() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+TitleBar::TitleBar(QWidget& window) : QWidget(&window) {
+    setObjectName(QStringLiteral("titleBar"));
+    setGeometry(0, 0, window.width(), kHeight);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+}
+
+QRect TitleBar::closeButton() const {
+    return {width() - kButtonRight - kButton, (kHeight - kButton) / 2, kButton, kButton};
+}
+
+void TitleBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect().adjusted(kButton, 0, -kButton - kButtonRight, 0), Qt::AlignCenter,
+                     window()->windowTitle());
+    QPen cross(palette().color(QPalette::WindowText), 2);
+    painter.setPen(cross);
+    const QRect box = closeButton().adjusted(kCrossInset, kCrossInset, -kCrossInset, -kCrossInset);
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.bottomLeft(), box.topRight());
+}
+
+void TitleBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+        press_ = closeButton().contains(pressedAt_) ? Press::onClose : Press::onBar;
+    }
+}
+
+// The window moves once the bar is dragged, not when it is only clicked.
+void TitleBar::mouseMoveEvent(QMouseEvent* event) {
+    if (press_ == Press::onBar && (event->buttons() & Qt::LeftButton) &&
+        window()->windowHandle() != nullptr &&
+        (event->position().toPoint() - pressedAt_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        press_ = Press::none;
+        window()->windowHandle()->startSystemMove();
+    }
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && press_ == Press::onClose &&
+        closeButton().contains(event->position().toPoint())) {
+        window()->close();
+    }
+    press_ = Press::none;
+}
+
+} // namespace kestrovel::runtime::qt

@@ -1,0 +1,37 @@
+#pragma once
+// The frame of a fixed tool window where the program draws its own: a native Wayland client
+// with no frame from the compositor. Qt 6.4's own title bar there offers minimise and
+// maximise whatever the window asks, and a maximise ends a fixed-size window on a protocol
+// error (weston configures the maximised size, which the window cannot take). This one holds
+// the title and a close button only, and moves the window when dragged.
+
+#include <QWidget>
+
+namespace kestrovel::runtime::qt {
+
+class TitleBar final : public QWidget {
+public:
+    static constexpr int kHeight = 30;
+
+    // Across the top of `window`, whose title it shows.
+    explicit TitleBar(QWidget& window);
+
+    // The close button's box, in the title bar.
+    QRect closeButton() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Press { none, onClose, onBar };
+    Press press_ = Press::none;
+    QPoint pressedAt_;
+};
+
+// Whether the program draws its own frame: as a native Wayland client.
+bool drawsOwnFrame();
+
+} // namespace kestrovel::runtime::qt

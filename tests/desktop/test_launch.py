@@ -15,6 +15,15 @@ from program_window import (TEN_FACES_OF_A_D100, client_size, display_text, find
 from session_test import SessionTest
 
 
+def buttons_in(strip):
+    """How many buttons a strip across a title bar's right end shows: runs of columns with a
+    dark glyph pixel."""
+    dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
+            for column in range(strip.width)]
+    return sum(1 for column in range(strip.width)
+               if dark[column] and not (column > 0 and dark[column - 1]))
+
+
 class LaunchUnderX:
     """The launch checks on an X display: a window manager's, or XWayland's."""
 
@@ -89,18 +98,13 @@ class TitleBarUnderGnomeWayland:
     Wayland window."""
 
     def title_bar_buttons(self, window):
-        """How many buttons the title bar shows at its right end: runs of columns with a
-        dark glyph pixel, in the frame's last 100 pixels (right of a short title), across
-        the middle third of its height (clear of the rounded corners)."""
+        """How many buttons the title bar shows in the frame's last 100 pixels (right of a
+        short title), across the middle third of its height (clear of the rounded corners)."""
         x, y = self.desktop.to_screen(*self.desktop.window_origin(window))
         width = self.desktop.window_size(window)[0]
         top = self.desktop.frame_extents(window)[2]
-        strip = self.desktop.screen_image().crop(
-            (x + width - 100, y - top * 2 // 3, x + width, y - top // 3))
-        dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
-                for column in range(100)]
-        return sum(1 for column in range(100)
-                   if dark[column] and not (column > 0 and dark[column - 1]))
+        return buttons_in(self.desktop.screen_image().crop(
+            (x + width - 100, y - top * 2 // 3, x + width, y - top // 3)))
 
     def test_the_title_bar_offers_a_close_button_only(self):
         # The session's layout offers minimise and maximise: a window that allows them
@@ -160,15 +164,11 @@ class NativeUnderWeston:
         self.assertEndsWith(0)
 
     def test_the_title_bar_offers_a_close_button_only(self):
-        # Runs of columns with a dark glyph pixel in the title bar's last 100 pixels, across
-        # the middle third of its height.
+        # The title bar's last 100 pixels, across the middle third of its height.
         x, y = self.origin
         width = client_size()[0]
-        strip = self.desktop.screen_image().crop((x + width - 100, y - 20, x + width, y - 10))
-        dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
-                for column in range(100)]
-        self.assertEqual(sum(1 for column in range(100)
-                             if dark[column] and not (column > 0 and dark[column - 1])), 1)
+        self.assertEqual(buttons_in(self.desktop.screen_image().crop(
+            (x + width - 100, y - 20, x + width, y - 10))), 1)
 
     def test_where_qts_maximise_was_nothing_ends_it(self):
         # Qt's own title bar had maximise there; a maximised fixed-size window ended on a

@@ -86,10 +86,10 @@ FormWindow::FormWindow(const WindowRecord& record)
     setWindowFlags(frameFlags(record.border, desktop));
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
-    setFixedSize(pixels(record.clientWidth),
-                 pixels(record.clientHeight) + (drawsOwnFrame() ? TitleBar::kHeight : 0));
+    setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
     if (drawsOwnFrame()) {
         titleBar_ = new TitleBar(*this); // owned by the window
+        setFixedSize(width(), height() + titleBar_->height());
     }
 
     setAutoFillBackground(true);

@@ -64,6 +64,9 @@ struct ControlRecord {
     const Font* font = nullptr; // none: the default user-interface font
     // What a screen reader calls a control that has no caption to be named by.
     std::string_view accessibleName = {};
+    // What a screen reader is told when a click of this button writes nothing, so that a user
+    // who cannot see that nothing changed hears why.
+    std::string_view accessibleHint = {};
 };
 
 enum class BorderStyle { fixedToolWindow };

@@ -32,7 +32,8 @@ LAUNCHER_CHANGES = (
     ("open(args.debug_file, 'w')", "open(args.debug_file, 'w', buffering=1)"),
     ("    if otherOrcas():\n        print(messages.CLI_OTHER_ORCAS_ERROR)\n        return 1\n", ""),
 )
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: \S+)?(?:\{.*\})?$")
+# An utterance, then its voice: a name, a dictionary, or a list of them (flat review's lines).
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: \S+)?(?:\{.*\}|\[\{.*\}\])?$")
 
 
 class ScreenReader:

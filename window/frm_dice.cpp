@@ -21,6 +21,8 @@ constexpr Colour kWindowText = Colour::system(runtime::system_colour::windowText
 constexpr Colour kHighlightedText = Colour::system(runtime::system_colour::highlightedText);
 constexpr Colour kStandard = {};
 constexpr runtime::Font kTitleFont{"Century Gothic", 1425, 700};
+// Roll without a count and a die leaves the window as it was; a screen-reader user hears why.
+constexpr std::string_view kRollHint = "Choose a number of dice rolls and a die type first.";
 
 // clang-format off
 constexpr auto kControls = std::to_array<ControlRecord>({
@@ -48,7 +50,8 @@ constexpr auto kControls = std::to_array<ControlRecord>({
     {"optD20",     optionButton, "fraDieType", "d20",                  1080,  720,  615,  315, 19, kWhite},
     {"optD30",     optionButton, "fraDieType", "d30",                  1800,  720,  615,  315, 20, kWhite},
     {"optd100",    optionButton, "fraDieType", "d100",                 2520,  720,  735,  315, 21, kWhite},
-    {"cmdRoll",    button,       "frmDice",    "Roll",                  120, 6600, 1215,  375, 22},
+    {"cmdRoll",    button,       "frmDice",    "Roll",                  120, 6600, 1215,  375, 22, kStandard, kStandard,
+        Appearance::threeD, BackStyle::opaque, Alignment::left, nullptr, "", kRollHint},
     {"txtDisp",    textBox,      "frmDice",    "",                     1680, 6600, 3615,  285, 23, kStandard, kStandard,
         Appearance::threeD, BackStyle::opaque, Alignment::left, nullptr, "Result"},
     {"cmdQuit",    button,       "frmDice",    "Quit",                 5640, 6600, 1215,  375,  0},

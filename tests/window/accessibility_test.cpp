@@ -1,6 +1,7 @@
 // What a screen reader is told of the real window on the offscreen platform: the display
-// box read whole, each new line announced where the focus is, the box selected only after
-// it has the focus.
+// box read whole, each new line announced where the focus is (and why nothing happened when
+// nothing did), each option's place in its group, the box selected only after it has the
+// focus and left without a word.
 
 #include "runtime/qt/accessibility/announcement.h"
 #include "support/qt_test_main.h"
@@ -8,7 +9,9 @@
 #include "support/scripted_draws.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
+#include <QSignalSpy>
 
 namespace kestrovel::testing {
 namespace {
@@ -21,6 +24,24 @@ runtime::qt::Announcement& announcementOf(QWidget& window) {
     }
     qFatal("the window has no announcement");
 }
+
+// The names the announcement had each time it showed, while one of these watches it. (The
+// offscreen platform has no accessibility bridge, so Qt sends no accessibility events here;
+// a notification is spoken as it shows.)
+class Shows : public QObject {
+public:
+    explicit Shows(QWidget& announcement) { announcement.installEventFilter(this); }
+
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            names << static_cast<QWidget*>(watched)->accessibleName();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -49,46 +70,104 @@ private Q_SLOTS:
         }
     }
 
-    void eachNewLineIsAnnouncedAsANotificationThatShowsAnew() {
+    // Shown for each line and hidden again at once: a screen reader speaks it as it shows,
+    // and never finds it among what the window shows.
+    void eachNewLineIsAnnouncedAsANotificationThatShowsAndHides() {
         ScriptedDraws draws({0.25f, 0.75f});
         RunningWindow running(draws);
         runtime::qt::Announcement& announcement = announcementOf(running.window());
         QCOMPARE(QAccessible::queryAccessibleInterface(&announcement)->role(),
                  QAccessible::Notification);
-        QVERIFY(!announcement.isVisible());
 
         running.click("opt1");
         running.click("optD4");
-        QList<bool> shownAgain;
-        for (const char* line : {"2", "4"}) {
-            announcement.hide();
-            running.click("cmdRoll");
-            QCOMPARE(announcement.accessibleName(), QString::fromLatin1(line));
-            shownAgain << announcement.isVisible();
-        }
-        QCOMPARE(shownAgain, QList<bool>({true, true}));
+        const Shows shows(announcement);
+        running.click("cmdRoll");
+        running.click("cmdRoll");
+        QCOMPARE(shows.names, (QStringList{"2", "4"}));
+        QVERIFY(!announcement.isVisible());
         // It draws nothing over the picture and takes no click or focus.
         QCOMPARE(announcement.size(), QSize(1, 1));
         QCOMPARE(announcement.focusPolicy(), Qt::NoFocus);
         QVERIFY(announcement.testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
-    void tabSelectsTheBoxsTextOnlyAfterItHasTheFocus() {
+    // A Roll that writes nothing tells why; one that writes a line tells only the line, and a
+    // line written where the focus is is left to the screen reader, which reads it there.
+    void rollTellsWhyWhenItWritesNothing() {
+        const QString hint = QStringLiteral("Choose a number of dice rolls and a die type first.");
+        struct Case {
+            const char* name;
+            QStringList clicks;
+            QStringList announced;
+        };
+        const Case cases[] = {
+            {"nothing chosen", {}, {hint}},
+            {"a count only", {"opt2"}, {hint}},
+            {"a die only", {"optD6"}, {hint}},
+            {"both", {"opt2", "optD6"}, {"4 : 1"}},
+        };
+        for (const Case& c : cases) {
+            ScriptedDraws draws({0.5f, 0.0f});
+            RunningWindow running(draws);
+            for (const QString& name : c.clicks) {
+                running.click(qPrintable(name));
+            }
+            const Shows shows(announcementOf(running.window()));
+            running.click("cmdRoll");
+            QVERIFY2(shows.names == c.announced, c.name);
+            QVERIFY2(running.display() == (c.clicks.size() == 2 ? "4 : 1" : ""), c.name);
+        }
+    }
+
+    // Each option: named by its caption alone, not by its frame (whose name is said on
+    // entering it), its place told as "n of m", checked when selected, selected by its action.
+    void eachOptionTellsItsPlaceInItsGroup() {
+        struct Place {
+            const char* name;
+            const char* caption;
+            const char* place;
+        };
+        const Place places[] = {
+            {"opt1", "1", "1 of 10"},  {"opt6", "6", "6 of 10"},    {"opt10", "10", "10 of 10"},
+            {"optD2", "d2", "1 of 9"}, {"optD12", "d12", "6 of 9"}, {"optd100", "d100", "9 of 9"},
+        };
+        ScriptedDraws draws({});
+        RunningWindow running(draws);
+        for (const Place& place : places) {
+            QWidget& option = running.control(place.name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&option);
+            QCOMPARE(accessible->role(), QAccessible::RadioButton);
+            QCOMPARE(accessible->text(QAccessible::Name), QString(place.caption));
+            QCOMPARE(accessible->text(QAccessible::Description), QString(place.place));
+            for (const auto& [related, relation] : accessible->relations()) {
+                QVERIFY2(related->object() != option.parentWidget(), place.name);
+            }
+            QVERIFY(accessible->state().checkable && !accessible->state().checked);
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(accessible->state().checked);
+            QVERIFY(running.control<QRadioButton>(place.name).isChecked());
+        }
+    }
+
+    // Tab selects the box's text and leaving drops it, neither told as a change of selection
+    // (what tells a screen reader of one tells this signal too); a click selects nothing.
+    void tabSelectsTheBoxsTextAndLeavingDropsItBothQuietly() {
         ScriptedDraws draws({0.5f});
         RunningWindow running(draws);
         running.click("opt1");
         running.click("optD6");
         running.click("cmdRoll");
         auto& box = running.control<QLineEdit>("txtDisp");
+        QSignalSpy selectionChanges(&box, &QLineEdit::selectionChanged);
 
         box.setFocus(Qt::TabFocusReason);
-        QVERIFY(box.hasFocus());
-        QVERIFY(!box.hasSelectedText());
-        QTRY_COMPARE(box.selectedText(), QStringLiteral("4"));
-
+        QCOMPARE(box.selectedText(), QStringLiteral("4"));
         running.control("cmdQuit").setFocus(Qt::TabFocusReason);
+        QVERIFY(!box.hasSelectedText());
+        QCOMPARE(selectionChanges.count(), 0);
+
         box.setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
         QVERIFY(!box.hasSelectedText());
     }
 };

@@ -212,6 +212,40 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtDisp"));
     }
 
+    // The arrows reach every option of a group, in tab order, round from either end; the
+    // selection follows only once the group has one, as with Qt's own arrows.
+    void arrowsMoveThroughAGroupInTabOrderAndWrap() {
+        struct Move {
+            const char* from;
+            Qt::Key key;
+            const char* to;
+        };
+        const Move moves[] = {
+            {"opt5", Qt::Key_Right, "opt6"},     {"opt6", Qt::Key_Left, "opt5"},
+            {"opt10", Qt::Key_Right, "opt1"},    {"opt1", Qt::Key_Left, "opt10"},
+            {"opt3", Qt::Key_Down, "opt4"},      {"opt3", Qt::Key_Up, "opt2"},
+            {"optD10", Qt::Key_Right, "optD12"}, {"optD12", Qt::Key_Left, "optD10"},
+            {"optd100", Qt::Key_Right, "optD2"}, {"optD2", Qt::Key_Up, "optd100"},
+        };
+        for (const bool chosen : {false, true}) {
+            for (const Move& move : moves) {
+                RunningWindow running(noDraws);
+                auto& from = running.control<QRadioButton>(move.from);
+                if (chosen) {
+                    running.click(move.from);
+                }
+                from.setFocus(Qt::TabFocusReason);
+                QTest::keyClick(&from, move.key);
+                const auto& to = running.control<QRadioButton>(move.to);
+                const QString at = QString("key %1 from %2, %3")
+                                       .arg(move.key, 0, 16)
+                                       .arg(move.from, chosen ? "chosen" : "not chosen");
+                QVERIFY2(QApplication::focusWidget() == &to, qPrintable(at));
+                QVERIFY2(to.isChecked() == chosen && !from.isChecked(), qPrintable(at));
+            }
+        }
+    }
+
     void eachFrameIsOneExclusiveGroupThatNeverReturnsToNone() {
         RunningWindow running(noDraws);
         auto checked = [&](const char* name) {

@@ -11,9 +11,9 @@ Announcement::Announcement(QWidget* window) : QWidget(window) {
 }
 
 void Announcement::announce(const QString& text) {
-    hide();
     setAccessibleName(text);
     show();
+    hide();
 }
 
 } // namespace kestrovel::runtime::qt

@@ -1,5 +1,6 @@
 #include "runtime/qt/accessibility/interfaces.h"
 
+#include "runtime/qt/accessibility/accessible_option.h"
 #include "runtime/qt/accessibility/accessible_text_box.h"
 #include "runtime/qt/accessibility/announcement.h"
 
@@ -20,10 +21,16 @@ QAccessibleInterface* accessibleTextBox(const QString&, QObject* object) {
     return box != nullptr ? new AccessibleTextBox(box) : nullptr;
 }
 
+QAccessibleInterface* accessibleOption(const QString&, QObject* object) {
+    auto* option = qobject_cast<QRadioButton*>(object);
+    return option != nullptr ? new AccessibleOption(option) : nullptr;
+}
+
 } // namespace
 
 void installAccessibleInterfaces() {
     QAccessible::installFactory(accessibleAnnouncement);
+    QAccessible::installFactory(accessibleOption);
     QAccessible::installFactory(accessibleTextBox);
 }
 

@@ -2,10 +2,28 @@
 
 #include "runtime/qt/controls/legible_colour.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace kestrovel::runtime::qt {
+namespace {
+
+// How far an arrow key moves through the group: back, on, or not at all.
+int stepOf(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return -1;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent)
     : QRadioButton(caption, parent) {
@@ -31,6 +49,28 @@ void OptionButton::paintEvent(QPaintEvent*) {
     option.palette.setColor(QPalette::Highlight, legibleOn(palette().color(QPalette::Highlight),
                                                            fill, kNonTextContrast));
     painter.drawControl(QStyle::CE_RadioButton, option);
+}
+
+// Options are created in tab order, so their frame lists them in it.
+QList<QRadioButton*> groupOf(const QRadioButton& option) {
+    return option.parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+}
+
+void OptionButton::keyPressEvent(QKeyEvent* event) {
+    const int step = stepOf(event->key());
+    const QList<QRadioButton*> options = groupOf(*this);
+    if (step == 0 || options.size() < 2) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    const auto count = options.size();
+    QRadioButton* next = options[(options.indexOf(this) + step + count) % count];
+    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // As with Qt's arrows, the selection follows the focus once the group has one; until then
+    // the arrows only move the focus and Space chooses.
+    if (isChecked()) {
+        next->click();
+    }
 }
 
 } // namespace kestrovel::runtime::qt

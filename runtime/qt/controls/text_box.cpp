@@ -1,32 +1,62 @@
 #include "runtime/qt/controls/text_box.h"
 
 #include <QFocusEvent>
+#include <QSignalBlocker>
 
 #include <limits>
 
 namespace kestrovel::runtime::qt {
+namespace {
+
+// The part of a line edit that holds its text and selection, and reports their changes, to
+// Qt's accessibility as to anyone. Not public; where a Qt has none, changes are told.
+QObject* lineControlOf(QLineEdit& box) {
+    for (QObject* child : box.children()) {
+        if (child->inherits("QWidgetLineControl")) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool byKeyboard(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
+} // namespace
 
 TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
     setMaxLength(std::numeric_limits<int>::max());
 }
 
+void TextBox::quietly(void (QLineEdit::*change)()) {
+    {
+        const QSignalBlocker blocker(lineControlOf(*this));
+        (this->*change)();
+    }
+    update();
+    updateMicroFocus();
+}
+
 void TextBox::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
-        reason != Qt::ShortcutFocusReason) {
+    if (!byKeyboard(event->reason())) {
         QLineEdit::focusInEvent(event);
         return;
     }
     QFocusEvent withoutSelecting(event->type(), Qt::OtherFocusReason);
     QLineEdit::focusInEvent(&withoutSelecting);
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus() && !hasSelectedText()) {
-                selectAll();
-            }
-        },
-        Qt::QueuedConnection);
+    quietly(&QLineEdit::selectAll);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    // Qt keeps the selection only while a popup or another window has the focus.
+    if (hasSelectedText() && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason) {
+        quietly(&QLineEdit::deselect);
+    }
+    QLineEdit::focusOutEvent(event);
 }
 
 } // namespace kestrovel::runtime::qt

@@ -5,14 +5,22 @@
 namespace kestrovel::runtime::qt {
 
 // The single-line text box. Reached by Tab it selects its whole text, as Qt and Windows do,
-// but only once its focus has been announced: Qt 6.4 selects first, and a screen reader then
-// reads the line once for the new selection and again for the focus.
+// and left it drops that selection, as Qt does. Neither is told to a screen reader as a
+// change of selection: the text is selected before the focus is announced, so a screen
+// reader reads the line once, with the focus, as selected; and "Text unselected." on leaving
+// would report a change the user did not make. (A screen reader reads events late: one told
+// of the selection could ask for it after the box was left, and hear it gone.)
 class TextBox final : public QLineEdit {
 public:
     TextBox(const QString& text, QWidget* parent);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Changes the selection by `change`, telling no one.
+    void quietly(void (QLineEdit::*change)());
 };
 
 } // namespace kestrovel::runtime::qt

@@ -24,9 +24,8 @@ Status ControlAdapter::writeText(std::string_view text) {
     box->setText(toQString(text));
     // Show the line from its start; the rest is reached by moving the caret.
     box->setCursorPosition(0);
-    // A screen reader speaks the new text of a box only where its focus is.
-    if (auto* window = dynamic_cast<FormWindow*>(box->window()); window && !box->hasFocus()) {
-        window->announce(box->text());
+    if (auto* window = dynamic_cast<FormWindow*>(box->window())) {
+        window->lineWritten(*box);
     }
     return kSucceeded;
 }

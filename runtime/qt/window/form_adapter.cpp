@@ -34,8 +34,12 @@ FormAdapter::FormAdapter(const ProgramDescription& program, UniformDraw& draws)
         if (button == nullptr) {
             throw noSuchControl(click.control, "has a click handler but is not a button");
         }
+        const auto& controls = program_.startupWindow.controls;
+        const auto record = std::ranges::find(controls, click.control, &ControlRecord::name);
+        const QString hint =
+            record != controls.end() ? toQString(record->accessibleHint) : QString();
         QObject::connect(button, &QAbstractButton::clicked, window_.get(),
-                         [this, handler = click.handler] { deliver(handler); });
+                         [this, handler = click.handler, hint] { deliver(handler, hint); });
     }
 }
 
@@ -53,12 +57,17 @@ void FormAdapter::endProgram() {
 
 // A handler runs to completion before the next event; nothing here pumps messages. No
 // exception may cross Qt's event loop, so every one ends in the report.
-void FormAdapter::deliver(const ClickHandler& handler) {
+void FormAdapter::deliver(const ClickHandler& handler, const QString& hint) {
     if (ending_) {
         return;
     }
+    const int linesBefore = window_->linesWritten();
     if (!reportingErrors(program_, window_.get(), [&] { handler(*this); })) {
         end(kEndedByError); // nothing of the window is handled after the error
+        return;
+    }
+    if (!ending_ && !hint.isEmpty() && window_->linesWritten() == linesBefore) {
+        window_->announce(hint);
     }
 }
 

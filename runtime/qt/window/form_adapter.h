@@ -24,7 +24,8 @@ public:
     void endProgram() override;
 
 private:
-    void deliver(const ClickHandler& handler);
+    // `hint`, where the button has one, is announced when the click wrote nothing.
+    void deliver(const ClickHandler& handler, const QString& hint);
     void end(int status);
 
     // Every control by its name, indexed once when the window is built: a fetch is a look-up,

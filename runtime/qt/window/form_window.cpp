@@ -104,6 +104,13 @@ void FormWindow::announce(const QString& text) {
     announcement_->announce(text);
 }
 
+void FormWindow::lineWritten(const QLineEdit& box) {
+    ++linesWritten_;
+    if (!box.hasFocus()) {
+        announce(box.text());
+    }
+}
+
 QPoint FormWindow::clientOrigin() const {
     return {0, titleBar_ != nullptr ? titleBar_->height() : 0};
 }

@@ -8,6 +8,7 @@
 #include "runtime/qt/window/title_bar.h"
 #include "runtime/window_description.h"
 
+#include <QLineEdit>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -26,6 +27,12 @@ public:
     // Tells a screen reader of `text` at once, wherever its focus is.
     void announce(const QString& text);
 
+    // The program wrote a line into `box`: a screen reader speaks a box's new text only where
+    // its focus is, so elsewhere it is announced. Counted, so that a click that wrote nothing
+    // can be told apart.
+    void lineWritten(const QLineEdit& box);
+    int linesWritten() const { return linesWritten_; }
+
     // The client area's top-left corner in the window.
     QPoint clientOrigin() const;
 
@@ -43,6 +50,7 @@ private:
     Announcement* announcement_;
     TitleBar* titleBar_ = nullptr; // where the program draws its own frame
     QStringList iconFiles_;        // until the window manager has every size of the icon
+    int linesWritten_ = 0;
 };
 
 } // namespace kestrovel::runtime::qt

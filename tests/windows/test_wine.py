@@ -8,7 +8,7 @@ import unittest
 
 from desktop.base import MissingTool, wait_until
 from desktop.wine import WineSession
-from program_window import click, display_text, find_picture, picture
+from program_window import box, click, display_text, find_picture, picture, window_table
 from session_test import SessionTest
 
 EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
@@ -16,6 +16,24 @@ WINDOW_STYLES = os.environ.get("KESTROVEL_WINDOW_STYLES", "")
 # From the Windows headers.
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x10000, 0x80000
 WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x80, 0x40000
+
+
+def is_ink(colour):
+    """A pixel of a caption's text on the options' white fill."""
+    return sum(colour) < 3 * 160
+
+
+def dotted_run(shot, left, top, right, bottom):
+    """The longest run along a row of the box of pixels alternately dark and light, one by
+    one: Windows' dotted focus rectangle. (Fusion's focus frame is a solid line.)"""
+    longest = 0
+    for y in range(top, bottom):
+        run = 0
+        for x in range(left + 1, right):
+            before, here = shot.getpixel((x - 1, y)), shot.getpixel((x, y))
+            run = run + 1 if abs(sum(before) - sum(here)) > 3 * 100 else 0
+            longest = max(longest, run)
+    return longest
 
 
 class WineTest(SessionTest):
@@ -58,6 +76,26 @@ class WineTest(SessionTest):
         self.assertTrue(style & WS_SYSMENU, "a close button")
         self.assertFalse(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), "no minimise or maximise")
         self.assertFalse(style & WS_THICKFRAME, "no sizing border")
+
+    def test_windows_own_controls_with_every_caption_whole(self):
+        self.start_window()
+        shot = self.desktop.screen_image()
+
+        def on_screen(name):
+            left, top, right, bottom = box(name)
+            x, y = self.origin
+            return left + x, top + y, right + x, bottom + y
+
+        # Quit has the focus from the start, and shows it as Windows does.
+        self.assertGreaterEqual(dotted_run(shot, *on_screen("cmdQuit")), 10,
+                                "no dotted focus rectangle on Quit: not Windows' own style")
+        # Each option's caption ends inside its box, a pixel or more short of its edge.
+        for name in (n for n in window_table()["controls"] if n.startswith("opt")):
+            left, top, right, bottom = on_screen(name)
+            inked = [x for x in range(left, right) for y in range(top, bottom)
+                     if is_ink(shot.getpixel((x, y)))]
+            self.assertTrue(inked, "%s shows no caption" % name)
+            self.assertLess(max(inked), right - 1, "%s's caption is cut at its edge" % name)
 
     def test_rolls_give_valid_lines(self):
         self.start_window()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace kestrovel::runtime::qt {
@@ -13,7 +14,15 @@ namespace kestrovel::runtime::qt {
 void configureApplication(const ProgramDescription& program) {
     QApplication::setApplicationName(toQString(program.name));
     QGuiApplication::setDesktopFileName(toQString(program.desktopId));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Windows' own controls on Windows; Fusion elsewhere, whatever style the desktop runs.
+#ifdef _WIN32
+    const QString style = QStringLiteral("windowsvista");
+#else
+    const QString style = QStringLiteral("Fusion");
+#endif
+    if (QStyle* chosen = QStyleFactory::create(style)) {
+        QApplication::setStyle(chosen);
+    }
     installAccessibleInterfaces();
     FormWindow::installAccessibleInterface();
 

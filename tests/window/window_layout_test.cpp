@@ -166,11 +166,9 @@ private Q_SLOTS:
         QVERIFY(needed.width() <= title.width());
         QVERIFY(title.fontMetrics().height() <= title.height());
         QVERIFY(title.font().bold());
-        // Where "Century Gothic" is missing, a geometric sans of its family look stands in.
-        const QString face = QFontInfo(title.font()).family(); // may carry a [foundry]
-        QVERIFY2(face.startsWith("Century Gothic") || face.startsWith("URW Gothic") ||
-                     face.startsWith("TeX Gyre Adventor"),
-                 qPrintable(face));
+        // "Century Gothic" is missing here (and on a plain Windows): the geometric sans the
+        // program carries stands in, whatever the system has.
+        QCOMPARE(QFontInfo(title.font()).family(), QStringLiteral("TeX Gyre Adventor"));
         QCOMPARE(title.font().pointSizeF(), 14.25);
         QCOMPARE(title.alignment(), Qt::AlignHCenter | Qt::AlignTop);
     }

@@ -9,6 +9,11 @@ import unittest
 from desktop.base import MissingTool, wait_until
 from desktop.wine import WineSession
 from program_window import box, click, display_text, find_picture, picture, window_table
+
+# The face the program carries for its title where Century Gothic is missing, and the title
+# as the description gives it: "Kestrovel" at 14.25 points, 19 pixels at 96 dpi.
+STAND_IN_FACE = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf"
+TITLE, TITLE_PIXELS = "Kestrovel", 19
 from session_test import SessionTest
 
 EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
@@ -36,12 +41,13 @@ def dotted_run(shot, left, top, right, bottom):
     return longest
 
 
-class WineTest(SessionTest):
-    @classmethod
-    def make_session(cls):
-        if not (os.path.isfile(EXE) and os.path.isfile(WINDOW_STYLES)):
-            raise MissingTool("a Windows build of kestrovel.exe (KESTROVEL_WINDOWS_EXE)")
-        return WineSession()
+def require_windows_build():
+    if not (os.path.isfile(EXE) and os.path.isfile(WINDOW_STYLES)):
+        raise MissingTool("a Windows build of kestrovel.exe (KESTROVEL_WINDOWS_EXE)")
+
+
+class WineWindow(SessionTest):
+    """The program's window under Wine, as its tests start and drive it."""
 
     def start_window(self):
         """Starts the program; its client area's top-left corner is where its picture shows
@@ -64,6 +70,13 @@ class WineTest(SessionTest):
 
     def click(self, name):
         click(self.desktop, self.origin, name)
+
+
+class WineTest(WineWindow):
+    @classmethod
+    def make_session(cls):
+        require_windows_build()
+        return WineSession()
 
     def test_a_fixed_tool_window_with_its_picture(self):
         self.start_window()  # the picture found on the screen, at its natural size
@@ -126,6 +139,34 @@ class WineTest(SessionTest):
         self.wait_for_picture()  # the program's window, inside Wine's desktop
         self.desktop.keys("space")
         self.process.wait(timeout=15)
+
+
+class PlainWindowsTest(WineWindow):
+    """On a Windows without Office, which has no face of Century Gothic's kind (Wine shows the
+    host's fonts, so those of that kind are hidden): the title still in the geometric face the
+    program carries."""
+
+    @classmethod
+    def make_session(cls):
+        require_windows_build()
+        return WineSession(hidden_families=("Century Gothic", "URW Gothic", "TeX Gyre Adventor"))
+
+    def test_the_title_is_drawn_in_the_programs_own_face(self):
+        from PIL import ImageFont
+
+        if not os.path.isfile(STAND_IN_FACE):
+            raise MissingTool("fonts-texgyre")
+        self.start_window()
+        shot, artwork = self.desktop.screen_image(), picture()
+        left, top, right, bottom = box("lblTitle")
+        x, y = self.origin
+        # The title's ink: what differs from the picture in the label's box.
+        inked = [column for column in range(left, right) for row in range(top, bottom)
+                 if sum(abs(a - b) for a, b in zip(shot.getpixel((x + column, y + row)),
+                                                   artwork.getpixel((column, row)))) > 150]
+        self.assertTrue(inked, "no title shown")
+        ink_left, _, ink_right, _ = ImageFont.truetype(STAND_IN_FACE, TITLE_PIXELS).getbbox(TITLE)
+        self.assertAlmostEqual(max(inked) + 1 - min(inked), ink_right - ink_left, delta=3)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "runtime/qt/text.h"
 #include "runtime/runtime_error.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 
 #include <algorithm>
@@ -47,25 +48,38 @@ void applyColours(QWidget& widget, const ControlRecord& record) {
     widget.setAutoFillBackground(record.backStyle == BackStyle::opaque);
 }
 
-// Faces that stand in where a described face is not installed, best first; after them Qt
-// falls back to the default sans.
-struct StandIns {
+// Faces that stand in where a described face is not installed, each carried inside the
+// program so that it is there on every system (Windows has no face of Century Gothic's kind
+// unless Office brought it); after it Qt falls back to the default sans.
+struct StandIn {
     std::string_view face;
-    std::array<std::string_view, 2> faces;
+    std::string_view standIn;  // its family name
+    std::string_view resource; // its file
 };
 
-constexpr auto kStandIns = std::to_array<StandIns>({
-    // Geometric sans faces of the same family look.
-    {"Century Gothic", {"URW Gothic", "TeX Gyre Adventor"}},
+constexpr auto kStandIns = std::to_array<StandIn>({
+    // A geometric sans of the same family look, from Debian's fonts-texgyre.
+    {"Century Gothic", "TeX Gyre Adventor", ":/faces/texgyreadventor-bold.otf"},
 });
+
+// Loaded only where neither the face nor its stand-in is installed.
+void loadStandIn(const StandIn& standIn) {
+    if (QFontDatabase::hasFamily(toQString(standIn.face)) ||
+        QFontDatabase::hasFamily(toQString(standIn.standIn))) {
+        return;
+    }
+    if (QFontDatabase::addApplicationFont(toQString(standIn.resource)) < 0) {
+        throw RuntimeError(ErrorNumber::resourceMissing,
+                           "the face " + std::string(standIn.resource) + " cannot be loaded");
+    }
+}
 
 QStringList facesFor(std::string_view face) {
     QStringList faces{toQString(face)};
-    const auto* found = std::ranges::find(kStandIns, face, &StandIns::face);
+    const auto* found = std::ranges::find(kStandIns, face, &StandIn::face);
     if (found != kStandIns.end()) {
-        for (const std::string_view standIn : found->faces) {
-            faces << toQString(standIn);
-        }
+        loadStandIn(*found);
+        faces << toQString(found->standIn);
     }
     return faces;
 }

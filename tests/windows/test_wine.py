@@ -71,6 +71,18 @@ class WineWindow(SessionTest):
     def click(self, name):
         click(self.desktop, self.origin, name)
 
+    def windows_view(self):
+        """The window as Windows sees it: its style, its extended style, its frame's place."""
+        seen = re.fullmatch(r"style=(0x[0-9a-f]+) exstyle=(0x[0-9a-f]+) place=(-?\d+),(-?\d+)\s*",
+                            self.desktop.run("wine", WINDOW_STYLES, "Kestrovel").stdout)
+        style, exstyle, x, y = seen.groups()
+        return int(style, 16), int(exstyle, 16), (int(x), int(y))
+
+    def default_place(self):
+        """Where Windows puts a new window that names no place."""
+        said = self.desktop.run("wine", WINDOW_STYLES, "--default-place").stdout
+        return tuple(int(n) for n in re.fullmatch(r"place=(-?\d+),(-?\d+)\s*", said).groups())
+
 
 class WineTest(WineWindow):
     @classmethod
@@ -80,10 +92,7 @@ class WineTest(WineWindow):
 
     def test_a_fixed_tool_window_with_its_picture(self):
         self.start_window()  # the picture found on the screen, at its natural size
-        styles = self.desktop.run("wine", WINDOW_STYLES, "Kestrovel").stdout
-        style, exstyle = (int(value, 16) for value in
-                          re.fullmatch(r"style=(0x[0-9a-f]+) exstyle=(0x[0-9a-f]+)\s*",
-                                       styles).groups())
+        style, exstyle, _ = self.windows_view()
         self.assertTrue(exstyle & WS_EX_TOOLWINDOW, "a tool window: no taskbar button")
         self.assertFalse(exstyle & WS_EX_APPWINDOW)
         self.assertTrue(style & WS_SYSMENU, "a close button")
@@ -109,6 +118,14 @@ class WineTest(WineWindow):
                      if is_ink(shot.getpixel((x, y)))]
             self.assertTrue(inked, "%s shows no caption" % name)
             self.assertLess(max(inked), right - 1, "%s's caption is cut at its edge" % name)
+
+    def test_it_opens_where_windows_puts_a_new_window(self):
+        # Windows cascades new windows, so that a second instance does not cover the first;
+        # Wine puts every one at the same place. Here it shows that the program leaves the
+        # place to Windows rather than centring the window, as Qt's plugin does.
+        place = self.default_place()
+        self.start_window()
+        self.assertEqual(self.windows_view()[2], place)
 
     def test_rolls_give_valid_lines(self):
         self.start_window()

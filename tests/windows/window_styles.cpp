@@ -1,5 +1,7 @@
-// Prints the Windows styles of the top-level window titled by the first argument, as the
-// window manager of Windows sees them: "style=0x... exstyle=0x...". For the Wine tests.
+// Prints the top-level window titled by the first argument as the window manager of Windows
+// sees it: "style=0x... exstyle=0x... place=X,Y", its styles and its frame's top-left corner.
+// With "--default-place" instead, where Windows puts a new window that names no place
+// ("place=X,Y"). For the Wine tests.
 
 #include <windows.h>
 
@@ -7,18 +9,47 @@
 #include <cwchar>
 #include <string>
 
+namespace {
+
+POINT topLeft(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return {frame.left, frame.top};
+}
+
+int printDefaultPlace() {
+    const HWND probe =
+        CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400,
+                        300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (probe == nullptr) {
+        std::fputs("cannot make a window\n", stderr);
+        return 1;
+    }
+    const POINT place = topLeft(probe);
+    DestroyWindow(probe);
+    std::printf("place=%ld,%ld\n", place.x, place.y);
+    return 0;
+}
+
+} // namespace
+
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
-        std::fputs("usage: window_styles TITLE\n", stderr);
+        std::fputs("usage: window_styles TITLE | --default-place\n", stderr);
         return 2;
+    }
+    if (std::wstring(argv[1]) == L"--default-place") {
+        return printDefaultPlace();
     }
     const HWND window = FindWindowW(nullptr, argv[1]);
     if (window == nullptr) {
         std::fwprintf(stderr, L"no window titled %ls\n", argv[1]);
         return 1;
     }
-    std::printf("style=0x%08lx exstyle=0x%08lx\n",
+    const POINT place = topLeft(window);
+    std::printf("style=0x%08lx exstyle=0x%08lx place=%ld,%ld\n",
                 static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
-                static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+                static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)), place.x,
+                place.y);
     return 0;
 }

@@ -3,6 +3,9 @@
 #include "runtime/qt/controls/colours.h"
 #include "runtime/qt/desktop/desktops.h"
 #include "runtime/qt/desktop/x11_taskbar.h"
+#ifdef _WIN32
+#include "runtime/qt/desktop/windows_place.h"
+#endif
 #include "runtime/qt/text.h"
 #include "runtime/runtime_error.h"
 
@@ -98,6 +101,9 @@ FormWindow::FormWindow(const WindowRecord& record)
     if (!record.showInTaskbar && desktop.skipTaskbar) {
         skipTaskbar(*this);
     }
+#ifdef _WIN32
+    placeAsWindowsDoes(*this);
+#endif
 }
 
 void FormWindow::announce(const QString& text) {

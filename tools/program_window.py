@@ -9,8 +9,10 @@ import os
 
 from desktop.base import MissingTool, wait_until
 
-PICTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets",
-                       "background.jpg")
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+PICTURE = os.path.join(ASSETS, "background.jpg")
+# The picture as the artwork draws it for screens of twice the pixels.
+DOUBLE_PICTURE = os.path.join(ASSETS, "background@2x.jpg")
 
 # Ten faces of a d100: "1 : 100 : 37 : …".
 TEN_FACES_OF_A_D100 = r"^\d{1,3}( : \d{1,3}){9}$"
@@ -78,49 +80,78 @@ def display_text(desktop, origin):
     return wait_until(copied)
 
 
-def picture():
-    """The background picture, as a PIL RGB image."""
+def picture(scale=1):
+    """The background picture as the program shows it on a screen of `scale`, as a PIL RGB
+    image: the artwork drawn for 1 or for 2, and between them, for a compositor's fractional
+    scale, the one for 2 scaled down."""
     from PIL import Image
 
-    return Image.open(PICTURE).convert("RGB")
+    if scale == 1:
+        return Image.open(PICTURE).convert("RGB")
+    double = Image.open(DOUBLE_PICTURE).convert("RGB")
+    if scale == 2:
+        return double
+    return double.resize((round(double.width * scale / 2), round(double.height * scale / 2)),
+                         Image.BILINEAR)
 
 
 # How far a shown pixel may stray from the picture's (JPEG decoders and scaling differ).
 TOLERANCE = 24
 
 
-def samples():
-    """A grid of the picture's pixels away from the title and the controls."""
+def samples(scale=1):
+    """A grid of the picture's pixels away from the title and the controls, on a screen of
+    `scale`."""
     title_bottom = box("lblTitle")[3]
     controls_top = min(box("fraNumber")[1], box("fraDieType")[1])
     rows = range(title_bottom + 11, controls_top - 19, 70)
-    return [(x, y) for y in rows for x in range(0, client_size()[0], 31)]
+    return [(round(x * scale), round(y * scale)) for y in rows
+            for x in range(0, client_size()[0], 31)]
 
 
 def near(a, b):
     return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
 
 
-def shows_picture_at(shot, image, place):
-    """Whether `shot` shows `image` (both PIL RGB images) with its top-left pixel at
-    `place`."""
+def shows_picture_at(shot, image, place, scale=1):
+    """Whether `shot` shows `image` (both PIL RGB images, the image for a screen of `scale`)
+    with its top-left pixel at `place`."""
     left, top = place
     return all(near(shot.getpixel((left + x, top + y)), image.getpixel((x, y)))
-               for x, y in samples())
+               for x, y in samples(scale))
 
 
-def find_picture(shot, image):
-    """Where the top-left pixel of `image` lies in `shot`; None if it is not shown."""
-    pixels = shot.load()
+def find_picture(shot, image, scale=1):
+    """Where the top-left pixel of `image` (for a screen of `scale`) lies in `shot`; None if
+    it is not shown."""
+    from PIL import Image, ImageChops
+
     width, height = shot.size
-    points = samples()
-    (first_x, first_y), (last_x, last_y) = points[0], points[-1]
-    first = image.getpixel(points[0])
-    for top in range(0, height - last_y):
-        for left in range(0, width - last_x):
-            if near(pixels[left + first_x, top + first_y], first) and shows_picture_at(
-                    shot, image, (left, top)):
-                return left, top
+    points = samples(scale)
+    last_x, last_y = points[-1]
+
+    def near_sample(point):
+        """Where a top-left corner would put `point` of the image on a pixel near its own."""
+        apart = ImageChops.difference(shot, Image.new("RGB", shot.size, image.getpixel(point)))
+        red, green, blue = (band.point(lambda v: 255 if v <= TOLERANCE else 0)
+                            for band in apart.split())
+        near = ImageChops.multiply(ImageChops.multiply(red, green), blue)
+        return ImageChops.offset(near, -point[0], -point[1])
+
+    # Corners that a dozen samples across the picture agree on, found by PIL over the whole
+    # screen at once (a scaled session's has millions of pixels), then checked one by one.
+    agreed = near_sample(points[0])
+    for point in points[::max(1, len(points) // 12)][1:]:
+        agreed = ImageChops.multiply(agreed, near_sample(point))
+    found = agreed.crop((0, 0, width - last_x, height - last_y)).getbbox()
+    if found is None:
+        return None
+    corners = agreed.crop(found)
+    for index, value in enumerate(corners.getdata()):
+        top, left = divmod(index, corners.width)
+        place = (found[0] + left, found[1] + top)
+        if value and place[0] < width - last_x and shows_picture_at(shot, image, place, scale):
+            return place
     return None
 
 

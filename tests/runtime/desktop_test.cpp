@@ -64,23 +64,30 @@ private Q_SLOTS:
         QCOMPARE(runtime::qt::runsThroughXWayland(desktop, kWaylandWithXWayland), throughXWayland);
     }
 
-    void xWaylandOnlyInAWaylandSessionWithAnXServerAndNoChoiceMade_data() {
+    // XWayland would have the compositor scale the window up, blurred, at any scale above 1.
+    void xWaylandOnlyInAWaylandSessionWithAnXServerNoChoiceMadeAndNoScaling_data() {
         QTest::addColumn<bool>("wayland");
         QTest::addColumn<bool>("xDisplay");
         QTest::addColumn<bool>("platformChosen");
+        QTest::addColumn<double>("outputScale");
         QTest::addColumn<bool>("throughXWayland");
-        QTest::newRow("Wayland, XWayland there") << true << true << false << true;
-        QTest::newRow("an X11 session") << false << true << false << false;
-        QTest::newRow("no XWayland") << true << false << false << false;
-        QTest::newRow("the user chose") << true << true << true << false;
+        QTest::newRow("Wayland, XWayland there") << true << true << false << 1.0 << true;
+        QTest::newRow("an X11 session") << false << true << false << 1.0 << false;
+        QTest::newRow("no XWayland") << true << false << false << 1.0 << false;
+        QTest::newRow("the user chose") << true << true << true << 1.0 << false;
+        QTest::newRow("scaled by 1.25") << true << true << false << 1.25 << false;
+        QTest::newRow("scaled by 2") << true << true << false << 2.0 << false;
     }
-    void xWaylandOnlyInAWaylandSessionWithAnXServerAndNoChoiceMade() {
+    void xWaylandOnlyInAWaylandSessionWithAnXServerNoChoiceMadeAndNoScaling() {
         QFETCH(bool, wayland);
         QFETCH(bool, xDisplay);
         QFETCH(bool, platformChosen);
+        QFETCH(double, outputScale);
         QFETCH(bool, throughXWayland);
-        const Session session{
-            .wayland = wayland, .xDisplay = xDisplay, .platformChosen = platformChosen};
+        const Session session{.wayland = wayland,
+                              .xDisplay = xDisplay,
+                              .platformChosen = platformChosen,
+                              .outputScale = outputScale};
         QCOMPARE(runtime::qt::runsThroughXWayland(runtime::qt::desktopNamed("GNOME"), session),
                  throughXWayland);
     }

@@ -28,8 +28,10 @@ class NestedWaylandSession(XSession):
     HOST_MANAGER = Manager(["openbox", "--sm-disable", "--config-file", os.path.join(
         os.path.dirname(__file__), "..", "openbox_without_keys.xml")])
 
-    def __init__(self):
-        super().__init__(self.HOST_MANAGER, 1280, 1024)
+    def __init__(self, scale=1):
+        # The output, 1024 x 768 in the session's layout, in its window of scale times that.
+        self.scale = scale
+        super().__init__(self.HOST_MANAGER, 256 + round(1024 * scale), 256 + round(768 * scale))
         self.switcher_call = self.COMPOSITOR.switcher_call
         self._input_env = None  # the host Xvfb's, once the compositor runs on it
         self.output_origin = None
@@ -82,13 +84,21 @@ class MutterWaylandSession(NestedWaylandSession):
 
     def prepare(self):
         """GNOME's own layout shows a close button only, on every window; this session's
-        shows minimise and maximise too, wherever a window allows them."""
+        shows minimise and maximise too, wherever a window allows them. At a scale other
+        than 1 its output is scaled as Settings' fractional scaling does."""
         settings = os.path.join(self.home, ".config", "glib-2.0", "settings")
         os.makedirs(settings)
         with open(os.path.join(settings, "keyfile"), "w") as keyfile:
             keyfile.write("[org/gnome/desktop/wm/preferences]\n"
                           "button-layout=':minimize,maximize,close'\n")
+            if self.scale != 1:
+                keyfile.write("[org/gnome/mutter]\n"
+                              "experimental-features=['scale-monitor-framebuffer']\n")
         self.env["GSETTINGS_BACKEND"] = "keyfile"
+        if self.scale != 1:
+            self.env.update(
+                MUTTER_DEBUG_DUMMY_MODE_SPECS="%dx%d" % (1024 * self.scale, 768 * self.scale),
+                MUTTER_DEBUG_DUMMY_MONITOR_SCALES=str(self.scale))
 
     def compositor_command(self):
         return ["mutter", "--nested", "--wayland", "--wayland-display=" + SOCKET]
@@ -168,7 +178,8 @@ class KWinWaylandSession(NestedWaylandSession):
     def compositor_command(self):
         # KWin starts `env` once XWayland runs: its output says what a program gets.
         return [self.binary, "--x11-display", self.env["DISPLAY"], "--socket", SOCKET,
-                "--width", "1024", "--height", "768", "--xwayland", "env"]
+                "--width", "1024", "--height", "768", "--scale", str(self.scale), "--xwayland",
+                "env"]
 
     def xwayland_env(self, log_path):
         with open(log_path, errors="replace") as log:

@@ -13,7 +13,7 @@ struct Desktop {
     std::string_view name; // as XDG_CURRENT_DESKTOP names it, lower case
     bool utilityType;      // the window manager's utility type (Qt::Tool)
     bool skipTaskbar;      // kept off the taskbar
-    bool throughXWayland;  // on the desktop's Wayland session, through XWayland
+    bool throughXWayland;  // on the desktop's Wayland session, through XWayland, unscaled
 };
 
 // GNOME has no taskbar, so "no taskbar button" asks for nothing there, and both GNOME and
@@ -40,6 +40,9 @@ struct Session {
     bool wayland;        // XDG_SESSION_TYPE is "wayland"
     bool xDisplay;       // DISPLAY names an X server (XWayland)
     bool platformChosen; // QT_QPA_PLATFORM or QT_WAYLAND_DECORATION is set
+    // How far the compositor scales an X client's window (wayland_outputs.h): above 1, through
+    // XWayland the window would be blurred, and natively it is drawn at the output's scale.
+    double outputScale = 1;
 };
 bool runsThroughXWayland(const Desktop& desktop, Session session);
 

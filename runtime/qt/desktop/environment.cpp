@@ -1,6 +1,9 @@
 #include "runtime/qt/desktop/environment.h"
 
 #include "runtime/qt/desktop/desktops.h"
+#ifdef KESTROVEL_WAYLAND
+#include "runtime/qt/desktop/wayland_outputs.h"
+#endif
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -36,13 +39,21 @@ void stayReachableByScreenReaders() {
 }
 
 void preferXWayland() {
-    const Session session{
+    const Desktop& desktop = currentDesktop();
+    Session session{
         .wayland = qgetenv("XDG_SESSION_TYPE") == "wayland",
         .xDisplay = !qEnvironmentVariableIsEmpty("DISPLAY"),
         .platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
                           !qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION"),
     };
-    if (runsThroughXWayland(currentDesktop(), session)) {
+    if (!runsThroughXWayland(desktop, session)) {
+        return;
+    }
+#ifdef KESTROVEL_WAYLAND
+    // Asked of the compositor only where the answer can change the choice.
+    session.outputScale = largestOutputScale();
+#endif
+    if (runsThroughXWayland(desktop, session)) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 }

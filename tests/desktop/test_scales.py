@@ -8,7 +8,7 @@ import threading
 import unittest
 
 from desktop.base import wait_until
-from desktop.wayland import KWinWaylandSession, MutterWaylandSession
+from desktop.wayland import GnomeShellSession, KWinWaylandSession, MutterWaylandSession
 from program_window import box, client_size, find_picture, picture
 from session_test import SessionTest
 
@@ -25,14 +25,21 @@ class ScaledPicture:
 
     SCALE = None
 
+    def screen(self):
+        return self.desktop.screen_image()
+
     def test_the_picture_is_the_artwork_drawn_for_the_scale(self):
         from PIL import Image
 
         self.launch()
         drawn = picture(self.SCALE)
-        origin = wait_until(lambda: find_picture(self.desktop.screen_image(), drawn,
-                                                 self.SCALE), timeout=30, interval=0.5)
-        shot = self.desktop.screen_image()
+        try:
+            origin = wait_until(lambda: find_picture(self.screen(), drawn, self.SCALE),
+                                timeout=30, interval=0.5)
+        except TimeoutError:
+            self.fail("no picture drawn for scale %s on the screen: a 1x window scaled up?"
+                      % self.SCALE)
+        shot = self.screen()
         # The sky between the title and the controls, where the picture shows alone.
         width = round(client_size()[0] * self.SCALE)
         top = round(box("lblTitle")[3] * self.SCALE)
@@ -51,6 +58,20 @@ class KWinAtScale2Test(ScaledPicture, SessionTest):
     @classmethod
     def make_session(cls):
         return KWinWaylandSession(scale=2)
+
+
+class GnomeShellAtScale1_5Test(ScaledPicture, SessionTest):
+    """GNOME's fractional scaling, the picture as GNOME Shell's own screenshot takes it, at
+    the output's pixels."""
+
+    SCALE = 1.5
+
+    @classmethod
+    def make_session(cls):
+        return GnomeShellSession(scale=1.5)
+
+    def screen(self):
+        return self.desktop.framebuffer_image()
 
 
 class MutterAtScale1_5Test(SessionTest):

@@ -154,6 +154,41 @@ class GnomeShellSession(MutterWaylandSession):
         self.keys("Escape")
         wait_until(lambda: self.overview_active() is False, timeout=10)
 
+    def framebuffer_image(self):
+        """The shell's whole stage at its outputs' own pixels, as PIL RGB image. Nested, the
+        shell shows its output in a window of the layout's size, which a screenshot of the
+        host takes; its own screenshot takes the framebuffer. It serves only the screenshot
+        tools it knows, by their bus names: this takes one of their names, on the session's
+        own bus."""
+        from gi.repository import Gio, GLib
+        from PIL import Image
+
+        bus = Gio.DBusConnection.new_for_address_sync(
+            self.env["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        try:
+            bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "RequestName", GLib.Variant("(su)", ("org.gnome.Screenshot", 4)),
+                          None, Gio.DBusCallFlags.NONE, 5000, None)
+            path = os.path.join(self.runtime_dir, "framebuffer.png")
+
+            def taken():
+                try:
+                    bus.call_sync("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                                  "org.gnome.Shell.Screenshot", "Screenshot",
+                                  GLib.Variant("(bbs)", (False, False, path)), None,
+                                  Gio.DBusCallFlags.NONE, 10000, None)
+                except GLib.Error:
+                    return False  # until the shell has seen the name taken
+                return True
+
+            wait_until(taken, timeout=10, interval=0.2)
+            with Image.open(path) as image:
+                return image.convert("RGB")
+        finally:
+            bus.close_sync(None)
+
     def overview_active(self):
         """Whether the shell shows its overview; None while it does not answer yet."""
         answer = self.run("dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell",

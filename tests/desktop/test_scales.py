@@ -5,6 +5,7 @@ tells the two apart by the picture on the screen: the artwork drawn for that sca
 1x artwork scaled up."""
 
 import threading
+import time
 import unittest
 
 from desktop.base import wait_until
@@ -58,6 +59,21 @@ class KWinAtScale2Test(ScaledPicture, SessionTest):
     @classmethod
     def make_session(cls):
         return KWinWaylandSession(scale=2)
+
+    def test_kwins_maximise_leaves_it_running_at_its_size(self):
+        # Natively the window is KWin's to maximise by its shortcut, as a user would; a
+        # fixed-size window must neither grow nor end on a protocol error.
+        self.launch()
+        drawn = picture(2)
+        shown = wait_until(lambda: find_picture(self.screen(), drawn, 2), timeout=30,
+                           interval=0.5)
+        self.desktop.run("dbus-send", "--session", "--print-reply",
+                         "--dest=org.kde.kglobalaccel", "/component/kwin",
+                         "org.kde.kglobalaccel.Component.invokeShortcut",
+                         "string:Window Maximize")
+        time.sleep(1.0)
+        self.assertIsNone(self.process.poll(), "the program ended")
+        self.assertEqual(find_picture(self.screen(), drawn, 2), shown)
 
 
 class GnomeShellAtScale1_5Test(ScaledPicture, SessionTest):

@@ -89,6 +89,17 @@ class GnomeShellAtScale1_5Test(ScaledPicture, SessionTest):
     def screen(self):
         return self.desktop.framebuffer_image()
 
+    def test_gnomes_maximise_leaves_it_running_at_its_size(self):
+        # Natively the window is the shell's to maximise by its shortcut, Super+Up.
+        self.launch()
+        drawn = picture(self.SCALE)
+        shown = wait_until(lambda: find_picture(self.screen(), drawn, self.SCALE), timeout=30,
+                           interval=0.5)
+        self.desktop.keys("super+Up")
+        time.sleep(1.0)
+        self.assertIsNone(self.process.poll(), "the program ended")
+        self.assertEqual(find_picture(self.screen(), drawn, self.SCALE), shown)
+
 
 class MutterAtScale1_5Test(SessionTest):
     """GNOME's fractional scaling. Nested, mutter shows its output in a window of the

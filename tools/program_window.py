@@ -150,7 +150,7 @@ def find_picture(shot, image, scale=1):
     for index, value in enumerate(corners.getdata()):
         top, left = divmod(index, corners.width)
         place = (found[0] + left, found[1] + top)
-        if value and place[0] < width - last_x and shows_picture_at(shot, image, place, scale):
+        if value and shows_picture_at(shot, image, place, scale):
             return place
     return None
 

@@ -22,24 +22,29 @@ def mean_difference(a, b):
 
 
 class ScaledPicture:
-    """For a session whose compositor scales its outputs by SCALE."""
+    """For a session whose compositor scales its outputs by SCALE, and maximises the focused
+    window by `maximise()`, as a user would by the desktop's shortcut."""
 
     SCALE = None
 
     def screen(self):
         return self.desktop.screen_image()
 
-    def test_the_picture_is_the_artwork_drawn_for_the_scale(self):
-        from PIL import Image
-
+    def launch_and_find(self, drawn):
+        """Launches the program; where `drawn` shows on the screen."""
         self.launch()
-        drawn = picture(self.SCALE)
         try:
-            origin = wait_until(lambda: find_picture(self.screen(), drawn, self.SCALE),
-                                timeout=30, interval=0.5)
+            return wait_until(lambda: find_picture(self.screen(), drawn, self.SCALE),
+                              timeout=30, interval=0.5)
         except TimeoutError:
             self.fail("no picture drawn for scale %s on the screen: a 1x window scaled up?"
                       % self.SCALE)
+
+    def test_the_picture_is_the_artwork_drawn_for_the_scale(self):
+        from PIL import Image
+
+        drawn = picture(self.SCALE)
+        origin = self.launch_and_find(drawn)
         shot = self.screen()
         # The sky between the title and the controls, where the picture shows alone.
         width = round(client_size()[0] * self.SCALE)
@@ -52,6 +57,16 @@ class ScaledPicture:
         self.assertLess(crisp, blurred, "the screen shows the 1x picture scaled up")
         self.assertLess(crisp, 1.5)
 
+    def test_the_desktops_maximise_leaves_it_running_at_its_size(self):
+        # Natively the window is the desktop's to maximise; a fixed-size window must neither
+        # grow nor end on a protocol error.
+        drawn = picture(self.SCALE)
+        shown = self.launch_and_find(drawn)
+        self.maximise()
+        time.sleep(1.0)
+        self.assertIsNone(self.process.poll(), "the program ended")
+        self.assertEqual(find_picture(self.screen(), drawn, self.SCALE), shown)
+
 
 class KWinAtScale2Test(ScaledPicture, SessionTest):
     SCALE = 2
@@ -60,20 +75,11 @@ class KWinAtScale2Test(ScaledPicture, SessionTest):
     def make_session(cls):
         return KWinWaylandSession(scale=2)
 
-    def test_kwins_maximise_leaves_it_running_at_its_size(self):
-        # Natively the window is KWin's to maximise by its shortcut, as a user would; a
-        # fixed-size window must neither grow nor end on a protocol error.
-        self.launch()
-        drawn = picture(2)
-        shown = wait_until(lambda: find_picture(self.screen(), drawn, 2), timeout=30,
-                           interval=0.5)
+    def maximise(self):
         self.desktop.run("dbus-send", "--session", "--print-reply",
                          "--dest=org.kde.kglobalaccel", "/component/kwin",
                          "org.kde.kglobalaccel.Component.invokeShortcut",
                          "string:Window Maximize")
-        time.sleep(1.0)
-        self.assertIsNone(self.process.poll(), "the program ended")
-        self.assertEqual(find_picture(self.screen(), drawn, 2), shown)
 
 
 class GnomeShellAtScale1_5Test(ScaledPicture, SessionTest):
@@ -89,16 +95,8 @@ class GnomeShellAtScale1_5Test(ScaledPicture, SessionTest):
     def screen(self):
         return self.desktop.framebuffer_image()
 
-    def test_gnomes_maximise_leaves_it_running_at_its_size(self):
-        # Natively the window is the shell's to maximise by its shortcut, Super+Up.
-        self.launch()
-        drawn = picture(self.SCALE)
-        shown = wait_until(lambda: find_picture(self.screen(), drawn, self.SCALE), timeout=30,
-                           interval=0.5)
+    def maximise(self):
         self.desktop.keys("super+Up")
-        time.sleep(1.0)
-        self.assertIsNone(self.process.poll(), "the program ended")
-        self.assertEqual(find_picture(self.screen(), drawn, self.SCALE), shown)
 
 
 class MutterAtScale1_5Test(SessionTest):

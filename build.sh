@@ -13,14 +13,15 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libwayland-dev wa
     fonts-urw-base35 fonts-dejavu-core fonts-texgyre)
 test_packages=(libgtest-dev python3 python3-pil clang-format pyflakes3 valgrind dpkg-dev lintian
     desktop-file-utils appstream dbus dbus-x11 python3-pyatspi at-spi2-core git
+    python3-pytest python3-xlib python3-psutil python3-gi gir1.2-glib-2.0
     orca speech-dispatcher speech-dispatcher-espeak-ng
     xvfb xauth openbox metacity xfwm4 mutter gnome-shell xwayland kwin-x11 kwin-wayland weston
     qt6-wayland
-    xdotool xclip wmctrl x11-utils
-    imagemagick)
+    xdotool xclip x11-utils)
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev xz-utils wixl python3 python3-olefile)
 windows_test_packages=(wine wine64 icoutils msitools)
-bench_packages=(libbenchmark-dev python3 dbus at-spi2-core xvfb openbox xdotool x11-utils)
+bench_packages=(libbenchmark-dev python3 python3-xlib python3-psutil python3-gi gir1.2-glib-2.0
+    dbus at-spi2-core xvfb openbox xdotool xclip x11-utils)
 
 install_missing() {
     local missing=()
@@ -110,11 +111,13 @@ bench)
         --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
     build-bench/bench/roll_latency_bench
     # The start-up benchmarks run apart from the caller's desktop session, as the tests do.
-    tests/isolated.sh PYTHONPATH=tools /usr/bin/python3 bench/startup_bench.py \
+    tests/isolated.sh PYTHONPATH=tests /usr/bin/python3 bench/startup_bench.py \
         build-bench/bench/kestrovel_first_frame \
         build-bench/bench/bare_window_first_frame 15
     build_windows build-windows-bench -DBUILD_TESTING=OFF -DKESTROVEL_BENCHMARKS=ON
-    tests/isolated.sh PYTHONPATH=tools /usr/bin/python3 bench/wine_startup_bench.py \
+    tests/windows/make_wine_prefix.sh "$PWD/build-windows-bench/wine-prefix"
+    tests/isolated.sh PYTHONPATH=tests KESTROVEL_WINE_PREFIX="$PWD/build-windows-bench/wine-prefix" \
+        /usr/bin/python3 bench/wine_startup_bench.py \
         build-windows-bench/app/kestrovel.exe build-windows-bench/bench/kestrovel_first_frame.exe \
         build-windows-bench/bench/bare_window_first_frame.exe 15
     ;;

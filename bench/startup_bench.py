@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from desktop.x11 import XSession  # tools/, on PYTHONPATH
+from harness.x11 import XSession  # tests/, on PYTHONPATH
 
 
 def one_run(x, command, without_bus):
@@ -43,9 +43,7 @@ def main():
     with XSession() as x:
         # The desktop's accessibility bus is up, with no screen reader running, as a desktop
         # session has it: the program registers there all the same.
-        x.run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-              "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-              "string:IsEnabled", "variant:boolean:false")
+        x.bus.enable_accessibility(False)
         for command in commands.values():  # warm the page cache and font caches once
             one_run(x, *command)
         for _ in range(runs):

@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-from desktop.wine import WineSession  # tools/, on PYTHONPATH
+from harness.wine import WineSession  # tests/, on PYTHONPATH
 
 
 def one_run(session, exe):

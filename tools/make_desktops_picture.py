@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Draws docs/desktops.png: the window as launched plainly on every desktop of the desktops'
-list (tools/desktop/desktops.py), and under KDE with a dark colour scheme, side by side, each
+list (tests/harness/desktops.py), and under KDE with a dark colour scheme, side by side, each
 with the frame its desktop gives it.
 Run it apart from your own session, with the build's window table:
 
-    tests/isolated.sh PYTHONPATH=tools KESTROVEL_WINDOW_TABLE=build-test/tests/desktop/window_table.json \
+    tests/isolated.sh PYTHONPATH=tests KESTROVEL_WINDOW_TABLE=build-test/tests/window_table.json \
         /usr/bin/python3 tools/make_desktops_picture.py build-test/app/kestrovel
 
 usage: make_desktops_picture.py KESTROVEL_BINARY [OUTPUT]
@@ -16,10 +16,11 @@ import time
 
 from PIL import Image, ImageDraw
 
-from desktop.base import wait_until
-from desktop.desktops import DESKTOPS, Desktop
-from desktop.x11 import BreezeDarkSession
-from program_window import client_size, find_picture, picture, wait_until_shown
+from harness.base import wait_for
+from harness.desktops import DESKTOPS, Desktop
+from harness.program import Program
+from harness.program_window import client_size, find_picture, picture, wait_until_shown
+from harness.x11 import BreezeDarkSession
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MARGIN = 12  # around the frame, so that its edges and shadow show
@@ -38,22 +39,21 @@ def framed(shot, origin, extents):
 def panel(desktop, binary):
     """The window in its frame, as `desktop` (one of the list) shows it."""
     with desktop.session() as session:
-        program = session.start(binary)
+        program = Program(session, [binary])
         try:
             if desktop.family == "weston":
                 image = picture()
-                origin = wait_until(lambda: find_picture(session.screen_image(), image),
-                                    15.0, 0.2)
+                origin = wait_for("the window's picture",
+                                  lambda: find_picture(session.screen_image(), image), 15.0, 0.2)
                 extents = OWN_FRAME
             else:
-                window = session.wait_for_window("Kestrovel")[0]
-                origin = session.to_screen(*wait_until_shown(session, window))
-                extents = session.frame_extents(window)
+                window = session.wait_for_window("Kestrovel")
+                origin = wait_until_shown(session, window)
+                extents = session.x.frame_extents(window)
             time.sleep(1.0)  # the frame drawn, the program's first paint done
             return framed(session.screen_image(), origin, extents)
         finally:
-            program.kill()
-            program.wait()
+            program.stop()
 
 
 def main(binary, output):

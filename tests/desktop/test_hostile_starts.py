@@ -5,17 +5,17 @@ hangs, spins, dumps core or shows a line made from a broken source."""
 
 import errno
 import os
-import re
 import signal
 import socket
 import subprocess
-import tempfile
-import unittest
 
-from desktop.base import wait_until
-from desktop.x11 import XSession
-from program_window import click, client_size
-from session_test import BINARY, SANITIZED, SessionTest, under_sanitizers
+import psutil
+import pytest
+
+from harness.base import require, wait_for
+from harness.program import SANITIZED
+from harness.program_window import click, client_size, wait_until_shown
+from harness.x11 import XSession
 
 SHIM = os.environ.get("KESTROVEL_GETRANDOM_SHIM")
 NO_DISPLAY = "kestrovel: Error 9: no display could be opened for the window (%s); nothing was changed\n"
@@ -26,176 +26,150 @@ def report_lines(stderr):
     return [line + "\n" for line in stderr.splitlines() if line.startswith("kestrovel: ")]
 
 
-class HostileStartTest(SessionTest):
-    @classmethod
-    def make_session(cls):
-        return XSession()
-
-    def start_plainly(self, env, **options):
-        """The program with the session's environment changed by `env` (None removes)."""
-        merged = dict(self.desktop.env)
-        for name, value in under_sanitizers(env, self.desktop.env).items():
-            if value is None:
-                merged.pop(name, None)
-            else:
-                merged[name] = value
-        self.process = subprocess.Popen([BINARY], env=merged, text=True, **options)
-        self.addCleanup(stop, self.process)
-        return self.process
-
-    def ended_with(self, timeout=10):
-        _, stderr = self.process.communicate(timeout=timeout)
-        return self.process.returncode, stderr
-
-    def quit_by_space(self):
-        window = self.desktop.wait_for_window("Kestrovel")[0]
-        wait_until(lambda: self.desktop.focused_window() == window)
-        self.desktop.keys("space")
-
-    def test_with_standard_error_closed_the_window_shows_and_quit_ends_it(self):
-        # Closed in the child before it starts, as `kestrovel 2>&-` does; with XDG_RUNTIME_DIR
-        # unset Qt writes a warning to descriptor 2 at once.
-        self.start_plainly({"XDG_RUNTIME_DIR": None}, stdout=subprocess.DEVNULL,
-                           preexec_fn=lambda: os.close(2))
-        self.quit_by_space()
-        self.assertEqual(self.process.wait(timeout=10), 0)
-
-    def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(self):
-        with tempfile.TemporaryDirectory() as runtime_dir:
-            # A socket that nobody listens on any more, as a dead compositor leaves it.
-            dead = os.path.join(runtime_dir, "wayland-dead")
-            listener = socket.socket(socket.AF_UNIX)
-            listener.bind(dead)
-            listener.close()
-            dead_x = self.dead_x_display()
-            rows = [
-                ("no display named", {"DISPLAY": None},
-                 "neither DISPLAY nor WAYLAND_DISPLAY names one"),
-                ("a display that does not exist", {"DISPLAY": ":9999"},
-                 'the X display ":9999" named by DISPLAY'),
-                ("the X server is gone", {"DISPLAY": dead_x},
-                 'the X display "%s" named by DISPLAY' % dead_x),
-                ("a dead Wayland socket",
-                 {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-dead",
-                  "XDG_RUNTIME_DIR": runtime_dir},
-                 'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY'),
-            ]
-            for name, env, tried in rows:
-                with self.subTest(name):
-                    self.start_plainly(env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                    status, stderr = self.ended_with()
-                    self.assertEqual(status, 1, stderr)
-                    self.assertEqual(report_lines(stderr), [NO_DISPLAY % tried])
-                    self.assertNotIn("einstall", stderr)
-
-    def dead_x_display(self):
-        """A display whose X server was killed: its socket file is left, and refuses. Its
-        lock file then names this test's own process, so that no other X server started
-        meanwhile (another test's) takes the number over."""
-        server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp"],
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        number = server.stdout.readline().strip()
-        server.send_signal(signal.SIGKILL)
-        server.wait()
-        server.stdout.close()
-        lock = "/tmp/.X%s-lock" % number
-        for leftover in ("/tmp/.X11-unix/X" + number, lock):
-            self.addCleanup(lambda path=leftover: os.path.exists(path) and os.remove(path))
-        with open(lock, "w") as held:
-            held.write("%10d\n" % os.getpid())
-        return ":" + number
-
-    def test_a_broken_generator_is_reported_at_start_and_shows_no_line(self):
-        rows = [
-            ("the call returns no bytes", "no-bytes", "the system call returned no bytes"),
-            ("zero bytes only", "zeros",
-             "it gave the same value 3 times in a row, as a stuck source does"),
-            ("no such call", str(errno.ENOSYS), "Function not implemented"),
-            ("filtered out", str(errno.EPERM), "Operation not permitted"),
-        ]
-        for name, mode, reason in rows:
-            with self.subTest(name):
-                self.start_plainly({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": mode},
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                # The report's box is the one window; the roller window never opens.
-                box = self.desktop.wait_for_window("Kestrovel")[0]
-                self.assertNotEqual(self.desktop.window_size(box)[0], client_size()[0])
-                self.desktop.run("wmctrl", "-i", "-c", hex(box))
-                status, stderr = self.ended_with()
-                self.assertEqual(status, 1)
-                self.assertEqual(report_lines(stderr), [UNAVAILABLE % reason])
-
-    def test_with_standard_error_a_pipe_nobody_reads_a_failure_is_still_reported(self):
-        # As after `kestrovel |& less` once less has quit: every write to standard error fails.
-        read_end, write_end = os.pipe()
-        os.close(read_end)
-        try:
-            self.start_plainly({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": "no-bytes"},
-                               stdout=subprocess.DEVNULL, stderr=write_end)
-        finally:
-            os.close(write_end)
-        box = self.desktop.wait_for_window("Kestrovel")[0]
-        self.desktop.run("wmctrl", "-i", "-c", hex(box))
-        self.assertEqual(self.process.wait(timeout=10), 1)
-
-    @unittest.skipIf(SANITIZED,
-                     "the sanitizers' allocator ends the program on an address-space limit")
-    def test_running_out_of_memory_is_reported_in_words(self):
-        self.require("prlimit", "xclip")
-        self.start_plainly({}, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        window = self.desktop.wait_for_window("Kestrovel")[0]
-        # Room for 64 MiB more than the running program has taken, then 10 MiB pasted into
-        # the box: laying out that line needs far more.
-        with open("/proc/%d/status" % self.process.pid) as status:
-            size_kib = int(re.search(r"VmSize:\s+(\d+) kB", status.read()).group(1))
-        limit = (size_kib + 64 * 1024) * 1024
-        self.desktop.run("prlimit", "--pid", str(self.process.pid), "--as=%d" % limit)
-        self.desktop.set_clipboard("7" * (10 * 1024 * 1024))
-        click(self.desktop, self.desktop.window_origin(window), "txtDisp")
-        self.desktop.keys("ctrl+v")
-        box = wait_until(lambda: [w for w in self.desktop.visible_windows("Kestrovel")
-                                  if w != window], timeout=30)[0]
-        self.desktop.run("wmctrl", "-i", "-c", hex(box))
-        status, stderr = self.ended_with()
-        self.assertEqual(status, 1)
-        self.assertEqual(report_lines(stderr), [
-            "kestrovel: Error 8: not enough memory to carry out the last action; nothing was "
-            "lost\n"])
-
-    def test_without_a_session_bus_none_is_started_and_nothing_is_written(self):
-        self.require("dbus-launch")  # what libdbus would autolaunch
-        with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as runtime:
-            before = autolaunches()
-            self.start_plainly({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": home,
-                                "XDG_RUNTIME_DIR": runtime},
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            self.quit_by_space()
-            status, stderr = self.ended_with()
-            self.assertEqual(status, 0, stderr)
-            self.assertEqual(autolaunches(), before)
-            self.assertEqual(os.listdir(home), [])
+@pytest.fixture(scope="module")
+def desktop():
+    with XSession() as session:
+        yield session
 
 
-def stop(process):
-    if process.poll() is None:
-        process.kill()
-        process.wait()
-    if process.stderr:
-        process.stderr.close()
+def quit_by_space(desktop):
+    window = desktop.wait_for_window("Kestrovel")
+    wait_for("the window to have the focus", lambda: desktop.focused_window() == window)
+    desktop.keys("space")
+
+
+def close_the_report(desktop, program):
+    """The report's box is the one window of the program: the roller window never opens."""
+    box = desktop.wait_for_window("Kestrovel")
+    assert desktop.x.geometry(box)[2] != client_size()[0], "the roller window opened"
+    desktop.x.close_window(box)
+    return program.ended_with()
+
+
+def test_with_standard_error_closed_the_window_shows_and_quit_ends_it(desktop, launch):
+    # Closed in the child before it starts, as `kestrovel 2>&-` does; with XDG_RUNTIME_DIR
+    # unset Qt writes a warning to descriptor 2 at once.
+    program = launch({"XDG_RUNTIME_DIR": None}, stderr=subprocess.DEVNULL,
+                     preexec_fn=lambda: os.close(2))
+    quit_by_space(desktop)
+    assert program.ended_with() == 0
+
+
+@pytest.fixture
+def dead_x_display(tmp_path):
+    """A display whose X server was killed: its socket file is left, and refuses. Its lock
+    file then names this test's own process, so that no other X server started meanwhile
+    (another test's) takes the number over."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    server.send_signal(signal.SIGKILL)
+    server.wait()
+    lock = "/tmp/.X%s-lock" % number
+    with open(lock, "w") as held:
+        held.write("%10d\n" % os.getpid())
+    yield ":" + number
+    for leftover in ("/tmp/.X11-unix/X" + number, lock):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+
+
+def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
+        tmp_path, dead_x_display, launch):
+    # A socket that nobody listens on any more, as a dead compositor leaves it.
+    listener = socket.socket(socket.AF_UNIX)
+    listener.bind(str(tmp_path / "wayland-dead"))
+    listener.close()
+    rows = [
+        ("no display named", {"DISPLAY": None}, "neither DISPLAY nor WAYLAND_DISPLAY names one"),
+        ("a display that does not exist", {"DISPLAY": ":9999"},
+         'the X display ":9999" named by DISPLAY'),
+        ("the X server is gone", {"DISPLAY": dead_x_display},
+         'the X display "%s" named by DISPLAY' % dead_x_display),
+        ("a dead Wayland socket",
+         {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-dead", "XDG_RUNTIME_DIR": str(tmp_path)},
+         'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY'),
+    ]
+    for name, env, tried in rows:
+        program = launch(env)
+        assert program.ended_with() == 1, name
+        stderr = program.stderr()
+        assert report_lines(stderr) == [NO_DISPLAY % tried], name
+        assert "einstall" not in stderr, name
+
+
+@pytest.mark.parametrize("mode, reason", [
+    ("no-bytes", "the system call returned no bytes"),
+    ("zeros", "it gave the same value 3 times in a row, as a stuck source does"),
+    (str(errno.ENOSYS), "Function not implemented"),
+    (str(errno.EPERM), "Operation not permitted"),
+], ids=["the call returns no bytes", "zero bytes only", "no such call", "filtered out"])
+def test_a_broken_generator_is_reported_at_start_and_shows_no_line(desktop, launch, mode,
+                                                                   reason):
+    program = launch({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": mode})
+    assert close_the_report(desktop, program) == 1
+    assert report_lines(program.stderr()) == [UNAVAILABLE % reason]
+
+
+def test_with_standard_error_a_pipe_nobody_reads_a_failure_is_still_reported(desktop, launch):
+    # As after `kestrovel |& less` once less has quit: every write to standard error fails.
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        program = launch({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": "no-bytes"},
+                         stderr=write_end)
+    finally:
+        os.close(write_end)
+    assert close_the_report(desktop, program) == 1
+
+
+@pytest.mark.skipif(SANITIZED,
+                    reason="the sanitizers' allocator ends the program on an address-space limit")
+def test_running_out_of_memory_is_reported_in_words(desktop, launch):
+    require("prlimit")
+    program = launch()
+    window = desktop.wait_for_window("Kestrovel")
+    # Once its first frame is drawn, all it takes to run is in place: room for 64 MiB more
+    # than it has taken then, and 10 MiB pasted into the box: laying out that line needs far
+    # more.
+    origin = wait_until_shown(desktop, window)
+    limit = psutil.Process(program.pid).memory_info().vms + 64 * 2**20
+    desktop.run("prlimit", "--pid", str(program.pid), "--as=%d" % limit)
+    desktop.set_clipboard("7" * (10 * 1024 * 1024))
+    click(desktop, origin, "txtDisp")
+    desktop.keys("ctrl+v")
+    report = wait_for("the report's box", lambda: [
+        w for w in desktop.x.visible_windows("Kestrovel") if w != window], timeout=30,
+        seen=lambda: "the windows %s" % desktop.x.names_shown())[0]
+    desktop.x.close_window(report)
+    assert program.ended_with() == 1
+    assert report_lines(program.stderr()) == [
+        "kestrovel: Error 8: not enough memory to carry out the last action; nothing was "
+        "lost\n"]
 
 
 def autolaunches():
     """The processes that libdbus's autolaunch leaves behind, by process id."""
     found = set()
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open("/proc/%s/cmdline" % pid, "rb") as cmdline:
-                if b"--autolaunch" in cmdline.read():
-                    found.add(pid)
-        except OSError:
-            pass
+    for process in psutil.process_iter(["cmdline"]):
+        if "--autolaunch" in " ".join(process.info["cmdline"] or []):
+            found.add(process.pid)
     return found
 
 
-if __name__ == "__main__":
-    unittest.main()
+def test_without_a_session_bus_none_is_started_and_nothing_is_written(tmp_path, desktop,
+                                                                      launch):
+    require("dbus-launch")  # what libdbus would autolaunch
+    home, runtime = tmp_path / "home", tmp_path / "runtime"
+    home.mkdir()
+    runtime.mkdir()
+    before = autolaunches()
+    program = launch({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": str(home),
+                      "XDG_RUNTIME_DIR": str(runtime)})
+    quit_by_space(desktop)
+    assert program.ended_with() == 0, program.stderr()
+    assert autolaunches() == before
+    assert os.listdir(home) == []

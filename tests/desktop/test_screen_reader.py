@@ -6,33 +6,36 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
-import unittest
 
-from desktop.x11 import XSession
-from screen_reader import ScreenReader
-from session_test import SessionTest
+import pytest
+
+from harness.screen_reader import ScreenReader
+from harness.x11 import XSession
 
 LINE = r"\d( : \d){2}"  # three rolls of a d6
 
 
-class ScreenReaderTest(SessionTest):
-    @classmethod
-    def make_session(cls):
-        return XSession()
+@pytest.fixture(scope="module")
+def desktop():
+    with XSession() as session:
+        yield session
+
+
+class Listener:
+    """Orca in the session, and the keys a user types there."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.orca = None
 
     def start_orca(self):
         self.orca = ScreenReader(self.desktop).__enter__()
-        self.addCleanup(self.orca.__exit__, None, None, None)
         self.orca.says(r"Screen reader on\.")
 
-    def launch_with_orca(self):
-        """Orca first, then the program as a user launches it: Orca tells the window, then the
-        focus on Quit."""
-        self.start_orca()
-        self.launch()
-        self.orca.says(r"Kestrovel frame\.")
-        self.orca.says(r"Quit push button\.")
+    def stop_orca(self):
+        if self.orca:
+            self.orca.__exit__(None, None, None)
+            self.orca = None
 
     def key(self, key, then):
         """A key as the user types it, to wherever the desktop has put the focus, and what
@@ -51,105 +54,122 @@ class ScreenReaderTest(SessionTest):
         self.key("space", r"selected")
         self.key("Tab", r"Roll push button\.")
 
-    def test_every_step_and_every_roll_is_spoken(self):
-        self.launch_with_orca()
-        self.choose_three_d6()
 
-        first = self.key("space", r"notification (%s)\." % LINE).group(1)
-        mark = len(self.orca.spoken())
-        self.key("Tab", r"Result text\.")
-        self.orca.says(re.escape(first) + r" selected\.")
-        # The whole line, once, and never a line with its last face dropped.
-        shorter = [said for said in self.orca.heard_since(mark)
-                   if first.startswith(said.rstrip(". ")) and said.rstrip(". ") != first]
-        self.assertEqual(shorter, [])
-        self.assertEqual(sum(first in said for said in self.orca.heard_since(mark)), 1)
-        # Orca's "where am I" (keypad Enter, which Orca keeps for itself) reads it whole too.
-        self.key("KP_Enter", r"Result text\.")
-        self.orca.says(re.escape(first) + r" selected\.")
-
-        self.key("shift+Tab", r"Roll push button\.")
-        self.key("Return", r"notification (%s)\." % LINE)
-        self.key("Tab", r"Result text\.")
-        self.key("Tab", r"Quit push button\.")
-        # Leaving the box by Tab or Shift+Tab unselected nothing the user chose.
-        self.assertNotIn("Text unselected.", self.orca.heard_since(mark))
-
-    def test_the_arrows_reach_every_option_and_each_tells_its_place(self):
-        self.launch_with_orca()
-        mark = len(self.orca.spoken())
-        self.key("Tab", r"Number of Dice Rolls panel\.")
-        self.orca.says(r"1 of 10\.")
-        for count in range(2, 6):
-            self.key("Right", r"%d\." % count)
-        self.key("Right", r"6\.")  # the next row
-        self.orca.says(r"6 of 10\.")
-        for count in range(7, 11):
-            self.key("Right", r"%d\." % count)
-        self.key("Right", r"1\.")  # round to the first
-        self.key("Left", r"10\.")
-        # The group's name once, on entering it; the place every time.
-        self.assertEqual(sum("Number of Dice Rolls" in said
-                             for said in self.orca.heard_since(mark)), 1)
-
-        mark = len(self.orca.spoken())
-        self.key("Tab", r"Die Type panel\.")
-        self.orca.says(r"d2\.")
-        self.key("Left", r"d100\.")  # round to the last
-        self.orca.says(r"9 of 9\.")
-        self.key("Right", r"d2\.")
-        for faces in (4, 6, 8, 10):
-            self.key("Right", r"d%d\." % faces)
-        self.key("Right", r"d12\.")  # the next row
-        self.orca.says(r"6 of 9\.")
-        self.assertEqual(sum("Die Type" in said for said in self.orca.heard_since(mark)), 1)
-
-    def test_a_roll_with_nothing_chosen_says_why(self):
-        self.launch_with_orca()
-        self.key("Tab", r"1\.")
-        self.key("Tab", r"d2\.")
-        self.key("Tab", r"Roll push button\.")
-        self.key("space", r"notification Choose a number of dice rolls and a die type first\.")
-
-    def test_review_reads_only_what_the_window_shows(self):
-        self.launch_with_orca()
-        self.choose_three_d6()
-        line = self.key("space", r"notification (%s)\." % LINE).group(1)
-        # Orca's review, up line by line from the focus's (Roll, the box and Quit) to the title,
-        # which is the top line.
-        mark = len(self.orca.spoken())
-        self.key("KP_Home", r".*\b10\b.*\bd100")
-        self.key("KP_Home", r".*\b5\b.*\bd10")
-        self.key("KP_Home", r"Kestrovel")
-        self.key("Insert+KP_Home", r"Kestrovel")
-        self.assertFalse([said for said in self.orca.heard_since(mark) if line in said])
-
-    def test_orca_started_after_the_program_finds_it(self):
-        # The desktop's accessibility bus is up before any program, as a session starts it,
-        # and says that no assistive technology runs; Orca turns that on when it starts.
-        self.desktop.run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                         "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                         "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:false")
-        self.launch()
-        self.desktop.wait_for_window("Kestrovel")
-        self.start_orca()
-        self.choose_three_d6()
-        self.key("Return", r"notification (%s)\." % LINE)
-
-    def test_runs_beside_the_users_own_orca_and_leaves_it_running(self):
-        # The user's Orca, as the launcher finds it: a process of this user named orca.
-        folder = tempfile.mkdtemp(prefix="kestrovel-users-orca-")
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        users_orca_binary = os.path.join(folder, "orca")
-        shutil.copy(shutil.which("sleep"), users_orca_binary)
-        users_orca = subprocess.Popen([users_orca_binary, "300"])
-        self.addCleanup(users_orca.wait)
-        self.addCleanup(users_orca.kill)
-
-        self.launch_with_orca()
-        self.orca.__exit__(None, None, None)
-        self.assertIsNone(users_orca.poll(), "the user's Orca was ended")
+@pytest.fixture
+def user(desktop):
+    listener = Listener(desktop)
+    yield listener
+    listener.stop_orca()
 
 
-if __name__ == "__main__":
-    unittest.main()
+@pytest.fixture
+def with_orca(user, launch):
+    """Orca first, then the program as a user launches it: Orca tells the window, then the
+    focus on Quit."""
+    user.start_orca()
+    launch()
+    user.orca.says(r"Kestrovel frame\.")
+    user.orca.says(r"Quit push button\.")
+    return user
+
+
+def test_every_step_and_every_roll_is_spoken(with_orca):
+    user, orca = with_orca, with_orca.orca
+    user.choose_three_d6()
+
+    first = user.key("space", r"notification (%s)\." % LINE).group(1)
+    mark = len(orca.spoken())
+    user.key("Tab", r"Result text\.")
+    orca.says(re.escape(first) + r" selected\.")
+    # The whole line, once, and never a line with its last face dropped.
+    shorter = [said for said in orca.heard_since(mark)
+               if first.startswith(said.rstrip(". ")) and said.rstrip(". ") != first]
+    assert shorter == []
+    assert sum(first in said for said in orca.heard_since(mark)) == 1
+    # Orca's "where am I" (keypad Enter, which Orca keeps for itself) reads it whole too.
+    user.key("KP_Enter", r"Result text\.")
+    orca.says(re.escape(first) + r" selected\.")
+
+    user.key("shift+Tab", r"Roll push button\.")
+    user.key("Return", r"notification (%s)\." % LINE)
+    user.key("Tab", r"Result text\.")
+    user.key("Tab", r"Quit push button\.")
+    # Leaving the box by Tab or Shift+Tab unselected nothing the user chose.
+    assert "Text unselected." not in orca.heard_since(mark)
+
+
+def test_the_arrows_reach_every_option_and_each_tells_its_place(with_orca):
+    user, orca = with_orca, with_orca.orca
+    mark = len(orca.spoken())
+    user.key("Tab", r"Number of Dice Rolls panel\.")
+    orca.says(r"1 of 10\.")
+    for count in range(2, 6):
+        user.key("Right", r"%d\." % count)
+    user.key("Right", r"6\.")  # the next row
+    orca.says(r"6 of 10\.")
+    for count in range(7, 11):
+        user.key("Right", r"%d\." % count)
+    user.key("Right", r"1\.")  # round to the first
+    user.key("Left", r"10\.")
+    # The group's name once, on entering it; the place every time.
+    assert sum("Number of Dice Rolls" in said for said in orca.heard_since(mark)) == 1
+
+    mark = len(orca.spoken())
+    user.key("Tab", r"Die Type panel\.")
+    orca.says(r"d2\.")
+    user.key("Left", r"d100\.")  # round to the last
+    orca.says(r"9 of 9\.")
+    user.key("Right", r"d2\.")
+    for faces in (4, 6, 8, 10):
+        user.key("Right", r"d%d\." % faces)
+    user.key("Right", r"d12\.")  # the next row
+    orca.says(r"6 of 9\.")
+    assert sum("Die Type" in said for said in orca.heard_since(mark)) == 1
+
+
+def test_a_roll_with_nothing_chosen_says_why(with_orca):
+    with_orca.key("Tab", r"1\.")
+    with_orca.key("Tab", r"d2\.")
+    with_orca.key("Tab", r"Roll push button\.")
+    with_orca.key("space", r"notification Choose a number of dice rolls and a die type first\.")
+
+
+def test_review_reads_only_what_the_window_shows(with_orca):
+    user, orca = with_orca, with_orca.orca
+    user.choose_three_d6()
+    line = user.key("space", r"notification (%s)\." % LINE).group(1)
+    # Orca's review, up line by line from the focus's (Roll, the box and Quit) to the title,
+    # which is the top line.
+    mark = len(orca.spoken())
+    user.key("KP_Home", r".*\b10\b.*\bd100")
+    user.key("KP_Home", r".*\b5\b.*\bd10")
+    user.key("KP_Home", r"Kestrovel")
+    user.key("Insert+KP_Home", r"Kestrovel")
+    assert not [said for said in orca.heard_since(mark) if line in said]
+
+
+def test_orca_started_after_the_program_finds_it(desktop, user, launch):
+    # The desktop's accessibility bus is up before any program, as a session starts it,
+    # and says that no assistive technology runs; Orca turns that on when it starts.
+    desktop.bus.enable_accessibility(False)
+    launch()
+    desktop.wait_for_window("Kestrovel")
+    user.start_orca()
+    user.choose_three_d6()
+    user.key("Return", r"notification (%s)\." % LINE)
+
+
+def test_runs_beside_the_users_own_orca_and_leaves_it_running(tmp_path, user, launch):
+    # The user's Orca, as the launcher finds it: a process of this user named orca.
+    users_orca_binary = os.path.join(tmp_path, "orca")
+    shutil.copy(shutil.which("sleep"), users_orca_binary)
+    users_orca = subprocess.Popen([users_orca_binary, "300"])
+    try:
+        user.start_orca()
+        launch()
+        user.orca.says(r"Kestrovel frame\.")
+        user.stop_orca()
+        assert users_orca.poll() is None, "the user's Orca was ended"
+    finally:
+        users_orca.kill()
+        users_orca.wait()

@@ -33,6 +33,6 @@ grep -q '^Inst kestrovel ' "$work/simulation" || { cat "$work/simulation"; exit 
 
 dpkg-deb -x "$deb" "$work/root"
 # The unpacked program shows its window, and closing it ends the program normally.
-(cd "$source_dir/tests/desktop" && PYTHONPATH="$source_dir/tools" \
-    KESTROVEL_BINARY="$work/root/usr/bin/kestrovel" "$python" \
-    run.py test_launch.openbox.test_closing_it_through_the_manager_ends_it_normally)
+PYTHONDONTWRITEBYTECODE=1 KESTROVEL_BINARY="$work/root/usr/bin/kestrovel" "$python" -m pytest \
+    -c "$source_dir/tests/pytest.ini" "$source_dir/tests/desktop/test_launch.py" --desktop openbox \
+    -k test_closing_it_through_the_manager_ends_it_normally

@@ -7,111 +7,117 @@ import glob
 import os
 import shutil
 import subprocess
-import tempfile
 import time
-import unittest
 
-from desktop.base import MissingTool
-from desktop.wine import WineSession
-from session_test import SessionTest
+import pytest
+
+from harness.base import MissingTool, require
+from harness.program import Program
+from harness.wine import WineSession
 
 INSTALLER = os.environ.get("KESTROVEL_WINDOWS_INSTALLER", "")
 PROGRAM = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
 UNINSTALL = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
-# msiinfo's word count: bit 1 a compressed package, bit 3 no elevation needed.
+# The summary's word count: bit 1 a compressed package, bit 3 no elevation needed.
 NO_ELEVATION = 0x8
 
 
-class InstallerTest(SessionTest):
-    @classmethod
-    def make_session(cls):
-        if not (os.path.isfile(INSTALLER) and os.path.isfile(PROGRAM)):
-            raise MissingTool("a Windows build with its installer (KESTROVEL_WINDOWS_INSTALLER)")
-        return WineSession()
-
-    def msiexec(self, *arguments):
-        self.desktop.run("wine", "msiexec", *arguments, "/qn")
-
-    def user_folder(self, *parts):
-        """A path under the Wine user's own folder, whatever the user's name."""
-        found = glob.glob(os.path.join(self.desktop.prefix, "drive_c", "users", "*", *parts))
-        return found[0] if found else None
-
-    def apps_entries(self):
-        """The "Apps" entries named Kestrovel: their DisplayName, DisplayVersion, Publisher."""
-        entries = []
-        for root in ("HKCU", "HKLM"):
-            listing = self.desktop.run("wine", "reg", "query", root + UNINSTALL, "/s",
-                                       check=False).stdout
-            for block in listing.split("\n\n"):
-                values = dict(line.split(None, 2)[0::2] for line in block.splitlines()
-                              if len(line.split(None, 2)) == 3)
-                if values.get("DisplayName") == "Kestrovel":
-                    entries.append(values)
-        return entries
-
-    def installer(self, version, program=PROGRAM):
-        """The program's installer at `version`, built as the build builds it."""
-        folder = tempfile.mkdtemp(dir=self.desktop.runtime_dir)
-        path = os.path.join(folder, "kestrovel-%s.msi" % version)
-        subprocess.run(["/usr/bin/python3",
-                        os.path.join(SOURCE, "packaging", "windows", "build_msi.py"),
-                        os.path.join(SOURCE, "packaging", "windows", "kestrovel.wxs"), program,
-                        os.path.join(SOURCE, "assets", "kestrovel.ico"), version, path],
-                       check=True, capture_output=True, timeout=120,
-                       env=dict(os.environ, SOURCE_DATE_EPOCH="1700000000"))
-        return path
-
-    def test_the_same_program_and_version_make_the_same_installer(self):
-        self.require("wixl")
-        first = self.installer("1.0.0")
-        # The program file copied anew, so that its time differs, a second later.
-        copy = os.path.join(tempfile.mkdtemp(dir=self.desktop.runtime_dir), "kestrovel.exe")
-        time.sleep(1.1)
-        shutil.copyfile(PROGRAM, copy)
-        with open(first, "rb") as one, open(self.installer("1.0.0", copy), "rb") as other:
-            self.assertTrue(one.read() == other.read(), "two builds of one installer differ")
-
-    def test_install_start_upgrade_and_uninstall(self):
-        self.require("msiinfo", "wixl")
-        summary = self.desktop.run("msiinfo", "suminfo", INSTALLER).stdout
-        word_count = int(summary.split("Source: ")[1].split()[0])
-        self.assertTrue(word_count & NO_ELEVATION, "the installer asks for an administrator")
-
-        # A quiet install, as the user who runs it.
-        self.msiexec("/i", INSTALLER)
-        program = self.user_folder("AppData", "Local", "Programs", "Kestrovel", "kestrovel.exe")
-        self.assertIsNotNone(program, "no program in the user's programs folder")
-        shortcut = self.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
-                                    "Programs", "Kestrovel.lnk")
-        self.assertIsNotNone(shortcut, "no Start menu shortcut")
-        entries = self.apps_entries()
-        self.assertEqual([(e["DisplayVersion"], e["Publisher"]) for e in entries],
-                         [("1.0.0", "The Kestrovel developers")])
-
-        # The shortcut starts the program.
-        self.process = self.desktop.start("wine", "start", "/unix", shortcut)
-        self.addCleanup(self.end_process)
-        window = self.desktop.wait_for_window("Kestrovel", timeout=30)[0]
-        self.desktop.run("wmctrl", "-i", "-c", hex(window))
-
-        # A newer version replaces it: one entry, the newer one.
-        newer = self.installer("1.0.1")
-        self.msiexec("/i", newer)
-        self.assertEqual([e["DisplayVersion"] for e in self.apps_entries()], ["1.0.1"])
-        self.assertIsNotNone(self.user_folder("AppData", "Local", "Programs", "Kestrovel",
-                                              "kestrovel.exe"))
-
-        # Uninstalling leaves nothing behind.
-        self.msiexec("/x", newer)
-        self.assertEqual(self.apps_entries(), [])
-        self.assertIsNone(self.user_folder("AppData", "Local", "Programs", "Kestrovel"))
-        self.assertIsNone(self.user_folder("AppData", "Roaming", "Microsoft", "Windows",
-                                           "Start Menu", "Programs", "Kestrovel.lnk"))
-        self.assertNotEqual(self.desktop.run("wine", "reg", "query", "HKCU\\Software\\Kestrovel",
-                                             check=False).returncode, 0)
+@pytest.fixture(scope="module")
+def desktop():
+    if not (os.path.isfile(INSTALLER) and os.path.isfile(PROGRAM)):
+        raise MissingTool("a Windows build with its installer (KESTROVEL_WINDOWS_INSTALLER)")
+    with WineSession() as session:
+        yield session
 
 
-if __name__ == "__main__":
-    unittest.main()
+def msiexec(desktop, *arguments):
+    desktop.run("wine", "msiexec", *arguments, "/qn", timeout=120)
+
+
+def user_folder(desktop, *parts):
+    """A path under the Wine user's own folder, whatever the user's name."""
+    found = glob.glob(os.path.join(desktop.prefix, "drive_c", "users", "*", *parts))
+    return found[0] if found else None
+
+
+def apps_entries(desktop):
+    """The "Apps" entries named Kestrovel: their DisplayName, DisplayVersion, Publisher."""
+    entries = []
+    for root in ("HKCU", "HKLM"):
+        listing = desktop.run("wine", "reg", "query", root + UNINSTALL, "/s", check=False).stdout
+        for block in listing.split("\n\n"):
+            values = dict(line.split(None, 2)[0::2] for line in block.splitlines()
+                          if len(line.split(None, 2)) == 3)
+            if values.get("DisplayName") == "Kestrovel":
+                entries.append(values)
+    return entries
+
+
+def installer(folder, version, program=PROGRAM):
+    """The program's installer at `version`, built as the build builds it."""
+    path = os.path.join(folder, "kestrovel-%s.msi" % version)
+    subprocess.run(["/usr/bin/python3",
+                    os.path.join(SOURCE, "packaging", "windows", "build_msi.py"),
+                    os.path.join(SOURCE, "packaging", "windows", "kestrovel.wxs"), program,
+                    os.path.join(SOURCE, "assets", "kestrovel.ico"), version, path],
+                   check=True, capture_output=True, timeout=120,
+                   env=dict(os.environ, SOURCE_DATE_EPOCH="1700000000"))
+    return path
+
+
+def test_the_same_program_and_version_make_the_same_installer(tmp_path):
+    require("wixl")
+    (tmp_path / "first").mkdir()
+    (tmp_path / "second").mkdir()
+    first = installer(tmp_path / "first", "1.0.0")
+    # The program file copied anew, so that its time differs, a second later.
+    copy = os.path.join(tmp_path, "kestrovel.exe")
+    time.sleep(1.1)
+    shutil.copyfile(PROGRAM, copy)
+    with open(first, "rb") as one, open(installer(tmp_path / "second", "1.0.0", copy),
+                                        "rb") as other:
+        assert one.read() == other.read(), "two builds of one installer differ"
+
+
+def test_install_start_upgrade_and_uninstall(tmp_path, desktop):
+    import olefile
+
+    require("wixl")
+    with olefile.OleFileIO(INSTALLER) as package:
+        word_count = package.get_metadata().num_words
+    assert word_count & NO_ELEVATION, "the installer asks for an administrator"
+
+    # A quiet install, as the user who runs it.
+    msiexec(desktop, "/i", INSTALLER)
+    program = user_folder(desktop, "AppData", "Local", "Programs", "Kestrovel", "kestrovel.exe")
+    assert program is not None, "no program in the user's programs folder"
+    shortcut = user_folder(desktop, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                           "Programs", "Kestrovel.lnk")
+    assert shortcut is not None, "no Start menu shortcut"
+    assert [(e["DisplayVersion"], e["Publisher"]) for e in apps_entries(desktop)] == [
+        ("1.0.0", "The Kestrovel developers")]
+
+    # The shortcut starts the program.
+    started = Program(desktop, ["wine", "start", "/unix", shortcut])
+    try:
+        window = desktop.wait_for_window("Kestrovel", timeout=30)
+        desktop.x.close_window(window)
+    finally:
+        started.stop()
+
+    # A newer version replaces it: one entry, the newer one.
+    newer = installer(tmp_path, "1.0.1")
+    msiexec(desktop, "/i", newer)
+    assert [e["DisplayVersion"] for e in apps_entries(desktop)] == ["1.0.1"]
+    assert user_folder(desktop, "AppData", "Local", "Programs", "Kestrovel",
+                       "kestrovel.exe") is not None
+
+    # Uninstalling leaves nothing behind.
+    msiexec(desktop, "/x", newer)
+    assert apps_entries(desktop) == []
+    assert user_folder(desktop, "AppData", "Local", "Programs", "Kestrovel") is None
+    assert user_folder(desktop, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                       "Programs", "Kestrovel.lnk") is None
+    assert desktop.run("wine", "reg", "query", "HKCU\\Software\\Kestrovel",
+                       check=False).returncode != 0

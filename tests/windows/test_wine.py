@@ -4,23 +4,35 @@ the foreground window hold. Launched plainly; nothing activates the window from 
 
 import os
 import re
-import unittest
 
-from desktop.base import MissingTool, wait_until
-from desktop.wine import WineSession
-from program_window import box, click, display_text, find_picture, picture, window_table
+import pytest
+
+from harness.base import MissingTool, wait_for
+from harness.program import Program
+from harness.program_window import box, click, display_text, find_picture, picture, window_table
+from harness.wine import WineSession
 
 # The face the program carries for its title where Century Gothic is missing, and the title
 # as the description gives it: "Kestrovel" at 14.25 points, 19 pixels at 96 dpi.
 STAND_IN_FACE = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf"
 TITLE, TITLE_PIXELS = "Kestrovel", 19
-from session_test import SessionTest
 
 EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
 WINDOW_STYLES = os.environ.get("KESTROVEL_WINDOW_STYLES", "")
 # From the Windows headers.
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU = 0x40000, 0x20000, 0x10000, 0x80000
 WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x80, 0x40000
+# On a Windows without Office, which has no face of Century Gothic's kind (Wine shows the
+# host's fonts, so those of that kind are hidden).
+GOTHIC_FACES = ("Century Gothic", "URW Gothic", "TeX Gyre Adventor")
+
+
+@pytest.fixture(scope="module")
+def desktop(request):
+    if not (os.path.isfile(EXE) and os.path.isfile(WINDOW_STYLES)):
+        raise MissingTool("a Windows build of kestrovel.exe (KESTROVEL_WINDOWS_EXE)")
+    with WineSession(getattr(request, "param", ())) as session:
+        yield session
 
 
 def is_ink(colour):
@@ -41,32 +53,22 @@ def dotted_run(shot, left, top, right, bottom):
     return longest
 
 
-def require_windows_build():
-    if not (os.path.isfile(EXE) and os.path.isfile(WINDOW_STYLES)):
-        raise MissingTool("a Windows build of kestrovel.exe (KESTROVEL_WINDOWS_EXE)")
+def wait_for_picture(desktop):
+    image = picture()
+    return wait_for("the window's picture on the screen",
+                    lambda: find_picture(desktop.screen_image(), image), timeout=30,
+                    interval=0.5)
 
 
-class WineWindow(SessionTest):
-    """The program's window under Wine, as its tests start and drive it."""
+class WineWindow:
+    """The program under Wine, started; its client area's top-left corner is where its
+    picture shows (Wine draws the frame of a tool window itself, inside the X window)."""
 
-    def start_window(self):
-        """Starts the program; its client area's top-left corner is where its picture shows
-        (Wine draws the frame of a tool window itself, inside the X window)."""
-        self.launch_wine(EXE)
-        self.window = self.desktop.wait_for_window("Kestrovel", timeout=30)[0]
-        self.origin = self.wait_for_picture()
-
-    def wait_for_picture(self):
-        image = picture()
-
-        def shown():
-            return find_picture(self.desktop.screen_image(), image)
-
-        return wait_until(shown, timeout=30, interval=0.5)
-
-    def launch_wine(self, *arguments):
-        self.process = self.desktop.start("wine", *arguments)
-        self.addCleanup(self.end_process)
+    def __init__(self, desktop, wine):
+        self.desktop = desktop
+        self.program = wine(EXE)
+        self.id = desktop.wait_for_window("Kestrovel", timeout=30)
+        self.origin = wait_for_picture(desktop)
 
     def click(self, name):
         click(self.desktop, self.origin, name)
@@ -78,113 +80,108 @@ class WineWindow(SessionTest):
         style, exstyle, x, y = seen.groups()
         return int(style, 16), int(exstyle, 16), (int(x), int(y))
 
-    def default_place(self):
-        """Where Windows puts a new window that names no place."""
-        said = self.desktop.run("wine", WINDOW_STYLES, "--default-place").stdout
-        return tuple(int(n) for n in re.fullmatch(r"place=(-?\d+),(-?\d+)\s*", said).groups())
+
+@pytest.fixture
+def wine(desktop):
+    """Starts a Windows program under Wine in the session; each is ended after the test."""
+    started = []
+
+    def start(*arguments):
+        started.append(Program(desktop, ["wine", *arguments]))
+        return started[-1]
+
+    yield start
+    for run in started:
+        run.stop()
 
 
-class WineTest(WineWindow):
-    @classmethod
-    def make_session(cls):
-        require_windows_build()
-        return WineSession()
-
-    def test_a_fixed_tool_window_with_its_picture(self):
-        self.start_window()  # the picture found on the screen, at its natural size
-        style, exstyle, _ = self.windows_view()
-        self.assertTrue(exstyle & WS_EX_TOOLWINDOW, "a tool window: no taskbar button")
-        self.assertFalse(exstyle & WS_EX_APPWINDOW)
-        self.assertTrue(style & WS_SYSMENU, "a close button")
-        self.assertFalse(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), "no minimise or maximise")
-        self.assertFalse(style & WS_THICKFRAME, "no sizing border")
-
-    def test_windows_own_controls_with_every_caption_whole(self):
-        self.start_window()
-        shot = self.desktop.screen_image()
-
-        def on_screen(name):
-            left, top, right, bottom = box(name)
-            x, y = self.origin
-            return left + x, top + y, right + x, bottom + y
-
-        # Quit has the focus from the start, and shows it as Windows does.
-        self.assertGreaterEqual(dotted_run(shot, *on_screen("cmdQuit")), 10,
-                                "no dotted focus rectangle on Quit: not Windows' own style")
-        # Each option's caption ends inside its box, a pixel or more short of its edge.
-        for name in (n for n in window_table()["controls"] if n.startswith("opt")):
-            left, top, right, bottom = on_screen(name)
-            inked = [x for x in range(left, right) for y in range(top, bottom)
-                     if is_ink(shot.getpixel((x, y)))]
-            self.assertTrue(inked, "%s shows no caption" % name)
-            self.assertLess(max(inked), right - 1, "%s's caption is cut at its edge" % name)
-
-    def test_it_opens_where_windows_puts_a_new_window(self):
-        # Windows cascades new windows, so that a second instance does not cover the first;
-        # Wine puts every one at the same place. Here it shows that the program leaves the
-        # place to Windows rather than centring the window, as Qt's plugin does.
-        place = self.default_place()
-        self.start_window()
-        self.assertEqual(self.windows_view()[2], place)
-
-    def test_rolls_give_valid_lines(self):
-        self.start_window()
-        for count, die, faces in (("opt3", "optD6", 6), ("opt10", "optd100", 100)):
-            self.click(count)
-            self.click(die)
-            self.click("cmdRoll")
-            line = display_text(self.desktop, self.origin)
-            rolled = line.split(" : ")
-            self.assertEqual(len(rolled), int(count[3:]), line)
-            self.assertTrue(all(face.isdigit() and 1 <= int(face) <= faces
-                                for face in rolled), line)
-
-    def test_quit_ends_the_program_normally(self):
-        self.start_window()
-        self.click("cmdQuit")
-        self.assertEndsWith(0)
-
-    def test_closing_the_window_ends_the_program_normally(self):
-        self.start_window()
-        self.desktop.run("wmctrl", "-i", "-c", hex(self.window))
-        self.assertEndsWith(0)
-
-    def test_on_wines_own_desktop_quit_has_the_focus_and_space_ends_it(self):
-        self.launch_wine("explorer", "/desktop=kestrovel,800x600", EXE)
-        desktop = self.desktop.wait_for_window("kestrovel - Wine desktop", timeout=30)[0]
-        wait_until(lambda: self.desktop.focused_window() == desktop)
-        self.wait_for_picture()  # the program's window, inside Wine's desktop
-        self.desktop.keys("space")
-        self.process.wait(timeout=15)
+@pytest.fixture
+def window(desktop, wine):
+    return WineWindow(desktop, wine)
 
 
-class PlainWindowsTest(WineWindow):
-    """On a Windows without Office, which has no face of Century Gothic's kind (Wine shows the
-    host's fonts, so those of that kind are hidden): the title still in the geometric face the
-    program carries."""
-
-    @classmethod
-    def make_session(cls):
-        require_windows_build()
-        return WineSession(hidden_families=("Century Gothic", "URW Gothic", "TeX Gyre Adventor"))
-
-    def test_the_title_is_drawn_in_the_programs_own_face(self):
-        from PIL import ImageFont
-
-        if not os.path.isfile(STAND_IN_FACE):
-            raise MissingTool("fonts-texgyre")
-        self.start_window()
-        shot, artwork = self.desktop.screen_image(), picture()
-        left, top, right, bottom = box("lblTitle")
-        x, y = self.origin
-        # The title's ink: what differs from the picture in the label's box.
-        inked = [column for column in range(left, right) for row in range(top, bottom)
-                 if sum(abs(a - b) for a, b in zip(shot.getpixel((x + column, y + row)),
-                                                   artwork.getpixel((column, row)))) > 150]
-        self.assertTrue(inked, "no title shown")
-        ink_left, _, ink_right, _ = ImageFont.truetype(STAND_IN_FACE, TITLE_PIXELS).getbbox(TITLE)
-        self.assertAlmostEqual(max(inked) + 1 - min(inked), ink_right - ink_left, delta=3)
+def test_a_fixed_tool_window_with_its_picture(window):
+    style, exstyle, _ = window.windows_view()
+    assert exstyle & WS_EX_TOOLWINDOW, "a tool window: no taskbar button"
+    assert not exstyle & WS_EX_APPWINDOW
+    assert style & WS_SYSMENU, "a close button"
+    assert not style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), "no minimise or maximise"
+    assert not style & WS_THICKFRAME, "no sizing border"
 
 
-if __name__ == "__main__":
-    unittest.main()
+def test_windows_own_controls_with_every_caption_whole(desktop, window):
+    shot = desktop.screen_image()
+
+    def on_screen(name):
+        left, top, right, bottom = box(name)
+        x, y = window.origin
+        return left + x, top + y, right + x, bottom + y
+
+    # Quit has the focus from the start, and shows it as Windows does.
+    assert dotted_run(shot, *on_screen("cmdQuit")) >= 10, \
+        "no dotted focus rectangle on Quit: not Windows' own style"
+    # Each option's caption ends inside its box, a pixel or more short of its edge.
+    for name in (n for n in window_table()["controls"] if n.startswith("opt")):
+        left, top, right, bottom = on_screen(name)
+        inked = [x for x in range(left, right) for y in range(top, bottom)
+                 if is_ink(shot.getpixel((x, y)))]
+        assert inked, "%s shows no caption" % name
+        assert max(inked) < right - 1, "%s's caption is cut at its edge" % name
+
+
+def test_it_opens_where_windows_puts_a_new_window(desktop, wine):
+    # Windows cascades new windows, so that a second instance does not cover the first; Wine
+    # puts every one at the same place. Here it shows that the program leaves the place to
+    # Windows rather than centring the window, as Qt's plugin does.
+    said = desktop.run("wine", WINDOW_STYLES, "--default-place").stdout
+    place = tuple(int(n) for n in re.fullmatch(r"place=(-?\d+),(-?\d+)\s*", said).groups())
+    assert WineWindow(desktop, wine).windows_view()[2] == place
+
+
+def test_rolls_give_valid_lines(desktop, window):
+    for count, die, faces in (("opt3", "optD6", 6), ("opt10", "optd100", 100)):
+        window.click(count)
+        window.click(die)
+        window.click("cmdRoll")
+        line = display_text(desktop, window.origin)
+        rolled = line.split(" : ")
+        assert len(rolled) == int(count[3:]), line
+        assert all(face.isdigit() and 1 <= int(face) <= faces for face in rolled), line
+
+
+def test_quit_ends_the_program_normally(window):
+    window.click("cmdQuit")
+    assert window.program.ended_with() == 0
+
+
+def test_closing_the_window_ends_the_program_normally(desktop, window):
+    desktop.x.close_window(window.id)
+    assert window.program.ended_with() == 0
+
+
+def test_on_wines_own_desktop_quit_has_the_focus_and_space_ends_it(desktop, wine):
+    program = wine("explorer", "/desktop=kestrovel,800x600", EXE)
+    wine_desktop = desktop.wait_for_window("kestrovel - Wine desktop", timeout=30)
+    wait_for("Wine's desktop to have the focus",
+             lambda: desktop.focused_window() == wine_desktop)
+    wait_for_picture(desktop)  # the program's window, inside Wine's desktop
+    desktop.keys("space")
+    assert program.ended_with(timeout=15) == 0
+
+
+@pytest.mark.parametrize("desktop", [GOTHIC_FACES], ids=["no Gothic face"], indirect=True)
+def test_the_title_is_drawn_in_the_programs_own_face(desktop, window):
+    from PIL import ImageFont
+
+    if not os.path.isfile(STAND_IN_FACE):
+        raise MissingTool("fonts-texgyre")
+    shot, artwork = desktop.screen_image(), picture()
+    left, top, right, bottom = box("lblTitle")
+    x, y = window.origin
+    # The title's ink: what differs from the picture in the label's box.
+    inked = [column for column in range(left, right) for row in range(top, bottom)
+             if sum(abs(a - b) for a, b in zip(shot.getpixel((x + column, y + row)),
+                                               artwork.getpixel((column, row)))) > 150]
+    assert inked, "no title shown"
+    ink_left, _, ink_right, _ = ImageFont.truetype(STAND_IN_FACE, TITLE_PIXELS).getbbox(TITLE)
+    assert abs(max(inked) + 1 - min(inked) - (ink_right - ink_left)) <= 3

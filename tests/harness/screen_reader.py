@@ -19,7 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop.base import MissingTool, require, wait_until
+from harness.base import MissingTool, TimedOut, require, wait_for
 
 SPEECH_DISPATCHER_CONFIG = """\
 AudioOutputMethod "alsa"
@@ -89,9 +89,12 @@ class ScreenReader:
             script = script.replace(before, after)
         with open(launcher, "w") as copy:
             copy.write(script)
-        self.log_path = os.path.join(self.home, "orca.log")
-        output = open(os.path.join(self.home, "orca.out"), "w")
-        with output:
+        # Kept with the session's logs, as evidence of a failing test; each Orca's apart, so
+        # that none is read for another's.
+        name = os.path.basename(self.home)
+        self.log_path = os.path.join(self.desktop.logs, name + ".log")
+        self.out_path = os.path.join(self.desktop.logs, name + ".out")
+        with open(self.out_path, "w") as output:
             self.process = self.own(subprocess.Popen(
                 [sys.executable, launcher, "--debug-file=" + self.log_path], env=env,
                 stdout=output, stderr=subprocess.STDOUT, cwd=self.home))
@@ -111,7 +114,8 @@ class ScreenReader:
              "--pid-file", os.path.join(config, "speechd.pid")],
             env=dict(self.desktop.env, HOME=self.home), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL))
-        wait_until(lambda: os.path.exists(socket) or self.speech.poll() is not None, timeout=30)
+        wait_for("speech-dispatcher's socket",
+                 lambda: os.path.exists(socket) or self.speech.poll() is not None, timeout=30)
         if self.speech.poll() is not None:
             raise RuntimeError("speech-dispatcher ended at start with status %d" %
                                self.speech.returncode)
@@ -120,14 +124,11 @@ class ScreenReader:
     def wait_while_running(self, utterance, timeout):
         """Waits until Orca says `utterance`; an Orca that ends meanwhile is reported with its
         last words, one that stays silent with what it said."""
-        try:
-            wait_until(lambda: utterance in self.spoken() or self.process.poll() is not None,
-                       timeout=timeout, interval=0.1)
-        except TimeoutError:
-            raise RuntimeError("Orca did not say %r within %d s; it said %r" %
-                               (utterance, timeout, self.spoken())) from None
+        wait_for("Orca to say %r" % utterance,
+                 lambda: utterance in self.spoken() or self.process.poll() is not None,
+                 timeout=timeout, interval=0.1, seen=lambda: "Orca saying %r" % self.spoken())
         if self.process.poll() is not None:
-            with open(os.path.join(self.home, "orca.out"), errors="replace") as out:
+            with open(self.out_path, errors="replace") as out:
                 last = (out.read().strip().splitlines() or ["nothing"])[-1]
             raise RuntimeError("Orca ended at start with status %d: %s" %
                                (self.process.returncode, last))
@@ -159,10 +160,10 @@ class ScreenReader:
             return None
 
         try:
-            return wait_until(said, timeout=timeout, interval=0.05)
-        except TimeoutError:
-            raise AssertionError("Orca never said %r; it said %r" %
-                                 (pattern, self.spoken()[self.read:])) from None
+            return wait_for("Orca to say %r" % pattern, said, timeout=timeout, interval=0.05)
+        except TimedOut:
+            raise TimedOut("Orca never said %r; it said %r" %
+                           (pattern, self.spoken()[self.read:])) from None
 
     def heard_since(self, mark):
         return self.spoken()[mark:]

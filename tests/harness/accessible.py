@@ -5,7 +5,7 @@ import importlib
 import importlib.util
 import os
 
-from desktop.base import MissingTool, wait_until
+from harness.base import MissingTool, wait_for
 
 pyatspi = None  # imported by listen(), once this process is on the session's bus
 
@@ -16,9 +16,7 @@ def listen(desktop):
     global pyatspi
     if importlib.util.find_spec("pyatspi") is None:
         raise MissingTool("python3-pyatspi")
-    desktop.run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+    desktop.bus.enable_accessibility(True)
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
     os.environ.pop("DISPLAY", None)
     pyatspi = importlib.import_module("pyatspi")
@@ -34,9 +32,11 @@ def program_window(name="Kestrovel", timeout=10.0):
     """The program's frame and its controls by accessible name (not the notification that
     announces a new line)."""
     desktop = pyatspi.Registry.getDesktop(0)
-    application = wait_until(lambda: next(
-        (a for a in desktop if a is not None and a.name == name), None), timeout)
-    window = wait_until(lambda: next(
+    application = wait_for("an application named %r on the accessibility bus" % name,
+                           lambda: next((a for a in desktop if a is not None and a.name == name),
+                                        None), timeout,
+                           seen=lambda: [a.name for a in desktop if a is not None])
+    window = wait_for("the application's frame", lambda: next(
         (w for w in application if w.getRoleName() == "frame"), None), timeout)
     return window, {node.name: node for node in descendants(window)
                     if node.getRoleName() != "notification"}

@@ -4,14 +4,16 @@ draws into a window of an Xvfb of the session's own and takes its keyboard and p
 there (the headless backends have no seat, so nothing could type or click there): that Xvfb
 is the session's input_env, where keys, clicks and screenshots go."""
 
+import contextlib
 import os
 import shutil
-import subprocess
 import tempfile
 import time
 
-from desktop.base import Session, require, wait_until
-from desktop.x11 import KWIN, MUTTER, Manager, XSession
+from gi.repository import GLib
+
+from harness.base import Session, require, wait_for
+from harness.x11 import KWIN, MUTTER, Manager, XSession
 
 SOCKET = "kestrovel-wayland"
 
@@ -20,20 +22,21 @@ class NestedWaylandSession(XSession):
     """A desktop's own compositor on Wayland, nested in a window of its own Xvfb (under
     openbox there, with no keys of its own, so that the nested window has the keyboard).
     Programs get the desktop's Wayland session: WAYLAND_DISPLAY, DISPLAY naming its XWayland,
-    XDG_SESSION_TYPE=wayland and XDG_CURRENT_DESKTOP; the X queries (windows, focus) look at
-    that XWayland display."""
+    XDG_SESSION_TYPE=wayland and XDG_CURRENT_DESKTOP; `x` looks at that XWayland display,
+    `host` at the Xvfb, whose screen the user sees."""
 
     PROGRAM = None  # the compositor's program
     COMPOSITOR = None  # a Manager: the desktop's name and how its switcher runs
     HOST_MANAGER = Manager(["openbox", "--sm-disable", "--config-file", os.path.join(
-        os.path.dirname(__file__), "..", "openbox_without_keys.xml")])
+        os.path.dirname(__file__), "openbox_without_keys.xml")])
 
     def __init__(self, scale=1):
         # The output, 1024 x 768 in the session's layout, in its window of scale times that.
         self.scale = scale
         super().__init__(self.HOST_MANAGER, 256 + round(1024 * scale), 256 + round(768 * scale))
-        self.switcher_call = self.COMPOSITOR.switcher_call
+        self.switcher_shortcut = self.COMPOSITOR.switcher_shortcut
         self._input_env = None  # the host Xvfb's, once the compositor runs on it
+        self.host = None
         self.output_origin = None
 
     @property
@@ -44,23 +47,30 @@ class NestedWaylandSession(XSession):
         require(self.PROGRAM, "Xwayland")
         super().begin()
         self.prepare()
-        log_path = os.path.join(self.runtime_dir, "compositor.log")
-        with open(log_path, "w") as log:
-            compositor = self.spawn(self.compositor_command(), stdout=log,
-                                    stderr=subprocess.STDOUT)
-        xwayland = wait_until(lambda: self.xwayland_env(log_path), timeout=20)
-        wait_until(lambda: os.path.exists(os.path.join(self.runtime_dir, SOCKET)))
+        compositor = self.spawn(self.compositor_command(), log="compositor.log")
+        log_path = os.path.join(self.logs, "compositor.log")
+
+        def started():
+            if compositor.poll() is not None:
+                raise RuntimeError("%s ended at start with status %d (%s)" % (
+                    self.PROGRAM, compositor.returncode, log_path))
+            return self.xwayland_env(log_path)
+
+        xwayland = wait_for("%s to start XWayland" % self.PROGRAM, started, timeout=30,
+                            interval=0.1, seen=lambda: "the log %s" % log_path)
+        wait_for("the Wayland socket", lambda: os.path.exists(os.path.join(self.runtime_dir,
+                                                                            SOCKET)))
         self._input_env = dict(self.env)
         self.env.update(xwayland, WAYLAND_DISPLAY=SOCKET, XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP=self.COMPOSITOR.desktop)
+        self.host, self.x = self.x, self.connect(self.env)
         # The compositor's output: its window on the Xvfb.
-        output = wait_until(lambda: self.run(
-            "xdotool", "search", "--onlyvisible", "--pid", str(compositor.pid),
-            env=self.input_env, check=False).stdout.split())[0]
-        self.output_origin = self.window_origin(output, env=self.input_env)
+        output = wait_for("the compositor's window on the host display",
+                          lambda: self.host.visible_windows(pid=compositor.pid))[0]
+        self.output_origin = self.host.geometry(output)[:2]
         # The pointer's first entry into the output is not a click's: it starts there.
-        self.run("xdotool", "mousemove", "--sync", *map(str, self.to_screen(1, 1)),
-                 env=self.input_env)
+        x, y = self.to_screen(1, 1)
+        self.run("xdotool", "mousemove", "--sync", str(x), str(y), env=self.input_env)
 
     def prepare(self):
         """What the compositor needs in place before it starts."""
@@ -74,6 +84,9 @@ class NestedWaylandSession(XSession):
 
     def to_screen(self, x, y):
         return self.output_origin[0] + x, self.output_origin[1] + y
+
+    def screen_image(self):
+        return self.host.image()
 
 
 class MutterWaylandSession(NestedWaylandSession):
@@ -140,6 +153,12 @@ class GnomeShellSession(MutterWaylandSession):
 
     def prepare(self):
         super().prepare()
+        # The session's user has seen the shell's notice that screen locking needs GNOME's
+        # display manager, once: shown to a new user, its banner covers the top of the
+        # screen for seconds, title bars included.
+        notices = os.path.join(self.env["XDG_DATA_HOME"], "gnome-shell")
+        os.makedirs(notices)
+        open(os.path.join(notices, "lock-warning-shown"), "w").close()
         config = os.path.join(self.runtime_dir, "system-bus.conf")
         with open(config, "w") as file:
             file.write(self.SYSTEM_BUS % os.path.join(self.runtime_dir, "system_bus"))
@@ -150,9 +169,9 @@ class GnomeShellSession(MutterWaylandSession):
 
     def begin(self):
         super().begin()
-        wait_until(self.overview_active, timeout=20)
+        wait_for("GNOME Shell's overview at start", self.overview_active, timeout=20)
         self.keys("Escape")
-        wait_until(lambda: self.overview_active() is False, timeout=10)
+        wait_for("GNOME Shell's overview closed", lambda: self.overview_active() is False)
 
     def framebuffer_image(self):
         """The shell's whole stage at its outputs' own pixels, as PIL RGB image. Nested, the
@@ -160,43 +179,34 @@ class GnomeShellSession(MutterWaylandSession):
         host takes; its own screenshot takes the framebuffer. It serves only the screenshot
         tools it knows, by their bus names: this takes one of their names, on the session's
         own bus."""
-        from gi.repository import Gio, GLib
         from PIL import Image
 
-        bus = Gio.DBusConnection.new_for_address_sync(
-            self.env["DBUS_SESSION_BUS_ADDRESS"],
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-        try:
-            bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                          "RequestName", GLib.Variant("(su)", ("org.gnome.Screenshot", 4)),
-                          None, Gio.DBusCallFlags.NONE, 5000, None)
-            path = os.path.join(self.runtime_dir, "framebuffer.png")
+        self.bus.own("org.gnome.Screenshot")
+        path = os.path.join(self.runtime_dir, "framebuffer.png")
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(path)
 
-            def taken():
-                try:
-                    bus.call_sync("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
-                                  "org.gnome.Shell.Screenshot", "Screenshot",
-                                  GLib.Variant("(bbs)", (False, False, path)), None,
-                                  Gio.DBusCallFlags.NONE, 10000, None)
-                except GLib.Error:
-                    return False  # until the shell has seen the name taken
-                return True
+        def taken():
+            try:
+                success, _ = self.bus.call(
+                    "org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                    "org.gnome.Shell.Screenshot", "Screenshot", "(bbs)", False, False, path)
+            except GLib.Error as refused:
+                return refused.message  # until the shell has seen the name taken
+            return success and os.path.exists(path)
 
-            wait_until(taken, timeout=10, interval=0.2)
-            with Image.open(path) as image:
-                return image.convert("RGB")
-        finally:
-            bus.close_sync(None)
+        wait_for("GNOME Shell's screenshot", lambda: taken() is True, interval=0.2,
+                 seen=taken)
+        with Image.open(path) as image:
+            return image.convert("RGB")
 
     def overview_active(self):
         """Whether the shell shows its overview; None while it does not answer yet."""
-        answer = self.run("dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell",
-                          "/org/gnome/Shell", "org.freedesktop.DBus.Properties.Get",
-                          "string:org.gnome.Shell", "string:OverviewActive", check=False)
-        if answer.returncode != 0:
+        try:
+            return self.bus.get("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell",
+                                "OverviewActive")
+        except GLib.Error:
             return None
-        return "boolean true" in answer.stdout
 
 
 class KWinWaylandSession(NestedWaylandSession):
@@ -244,8 +254,9 @@ class WaylandSession(Session):
         width, height = self.size
         self.spawn(["weston", "--backend=x11-backend.so", "--use-pixman", "--socket=" + SOCKET,
                     "--width=%d" % width, "--height=%d" % height, "--idle-time=0", "--debug"],
-                   env=self.input_env)
-        wait_until(lambda: os.path.exists(os.path.join(self.runtime_dir, SOCKET)))
+                   env=self.input_env, log="compositor.log")
+        wait_for("weston's Wayland socket",
+                 lambda: os.path.exists(os.path.join(self.runtime_dir, SOCKET)))
         self.env["WAYLAND_DISPLAY"] = SOCKET
         self.env["XDG_SESSION_TYPE"] = "wayland"
         # The compositor's output fills the Xvfb; the pointer has to be over it for its
@@ -269,10 +280,12 @@ class WaylandSession(Session):
         self.point_at(x, y)
         self.xdotool("click", "1")
 
-    def screenshot(self, path):
-        folder = tempfile.mkdtemp(dir=self.runtime_dir)
-        subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, check=True,
-                       capture_output=True, timeout=30)
-        shot, = os.listdir(folder)
-        shutil.move(os.path.join(folder, shot), path)
-        os.rmdir(folder)
+    def screen_image(self):
+        """weston's own screenshot of its output."""
+        from PIL import Image
+
+        with tempfile.TemporaryDirectory(dir=self.runtime_dir) as folder:
+            self.run("weston-screenshooter", cwd=folder)
+            shot, = os.listdir(folder)
+            with Image.open(os.path.join(folder, shot)) as image:
+                return image.convert("RGB")

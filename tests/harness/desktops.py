@@ -1,10 +1,10 @@
 """The desktops the launch tests cover and the desktops picture shows, the one list of them:
 a name (the launch test's), a title for people, how its session is made, and its family,
-which says what a user of that desktop expects of the window (test_launch.py)."""
+which says what a user of that desktop expects of the window (tests/desktop/test_launch.py)."""
 
-from desktop.wayland import (GnomeShellSession, KWinWaylandSession, MutterWaylandSession,
+from harness.wayland import (GnomeShellSession, KWinWaylandSession, MutterWaylandSession,
                              WaylandSession)
-from desktop.x11 import KWIN, METACITY, MUTTER, OPENBOX, XFWM4, XSession
+from harness.x11 import KWIN, METACITY, MUTTER, OPENBOX, XFWM4, XSession
 
 
 class Desktop:
@@ -20,6 +20,9 @@ class Desktop:
         self.family = family
         self.wayland = wayland
 
+    def __repr__(self):
+        return self.name
+
 
 DESKTOPS = [
     Desktop("openbox", "openbox", lambda: XSession(OPENBOX), "x11"),
@@ -33,3 +36,13 @@ DESKTOPS = [
     Desktop("kdewayland", "KWin (KDE, Wayland)", KWinWaylandSession, "kde", wayland=True),
     Desktop("wayland", "weston (Wayland)", WaylandSession, "weston", wayland=True),
 ]
+
+
+def for_desktops(chosen):
+    """Marks a launch test as one for the desktops of the list for which `chosen(desktop)`
+    holds (tests/conftest.py parametrizes it over them)."""
+    def mark(test):
+        test.desktops = [desktop for desktop in DESKTOPS if chosen(desktop)]
+        return test
+
+    return mark

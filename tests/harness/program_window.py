@@ -6,16 +6,17 @@ of ten d100 chosen by clicks and read back as a user copies it."""
 import functools
 import json
 import os
+import re
 
-from desktop.base import MissingTool, wait_until
+from harness.base import MissingTool, wait_for
 
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PICTURE = os.path.join(ASSETS, "background.jpg")
 # The picture as the artwork draws it for screens of twice the pixels.
 DOUBLE_PICTURE = os.path.join(ASSETS, "background@2x.jpg")
 
 # Ten faces of a d100: "1 : 100 : 37 : …".
-TEN_FACES_OF_A_D100 = r"^\d{1,3}( : \d{1,3}){9}$"
+TEN_FACES_OF_A_D100 = re.compile(r"\d{1,3}( : \d{1,3}){9}")
 
 
 @functools.cache
@@ -57,6 +58,8 @@ def place(name):
 
 
 def click(desktop, origin, name):
+    """A click on a control of the window whose client area starts at `origin` on the
+    screen."""
     x, y = place(name)
     desktop.click(origin[0] + x, origin[1] + y)
 
@@ -77,7 +80,7 @@ def display_text(desktop, origin):
         text = desktop.clipboard()
         return text if text != "nothing copied" else None
 
-    return wait_until(copied)
+    return wait_for("the box's text copied", copied, seen=desktop.clipboard)
 
 
 def picture(scale=1):
@@ -156,13 +159,16 @@ def find_picture(shot, image, scale=1):
 
 
 def wait_until_shown(desktop, window, timeout=10.0):
-    """The window's client-area origin on its X display, once the screen shows its picture
-    there at full size, after any animation of a new window."""
+    """The window's client-area origin on the screen, once the screen shows its picture there
+    at full size, after any animation of a new window."""
     image = picture()
+    seen = []
 
     def shown():
         origin = desktop.window_origin(window)
-        return origin if shows_picture_at(desktop.screen_image(), image,
-                                          desktop.to_screen(*origin)) else None
+        seen[:] = [origin]
+        return origin if origin and shows_picture_at(desktop.screen_image(), image,
+                                                     origin) else None
 
-    return wait_until(shown, timeout, interval=0.2)
+    return wait_for("the window's picture on the screen", shown, timeout, interval=0.2,
+                    seen=lambda: "the window at %s, not showing its picture there" % seen)

@@ -1,0 +1,100 @@
+"""What every desktop, screen-reader and Windows test shares: a missing tool is a skip with
+its reason, or a failure where every test must run (KESTROVEL_REQUIRE_ALL_TESTS=1, as in
+build.sh test and CI); a module whose every test was skipped ends with CTest's skip status;
+the launch tests run on the desktops of the one list, or the one named by --desktop; the
+program under test is started by `launch` and ended after each test; and a failing test keeps
+what it saw (the screen, the program's standard error, the session's logs) in
+KESTROVEL_EVIDENCE_DIR, naming the files in its report."""
+
+import os
+import re
+import shutil
+
+import pytest
+
+from harness import program
+from harness.base import MissingTool
+from harness.desktops import DESKTOPS
+
+REQUIRE_ALL = os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1"
+CTEST_SKIP = 77
+
+
+def pytest_addoption(parser):
+    parser.addoption("--desktop", choices=[d.name for d in DESKTOPS],
+                     help="run the launch tests on this desktop of the list alone")
+
+
+def pytest_generate_tests(metafunc):
+    """A test that takes `desktop_entry` runs on each desktop of the list it applies to
+    (harness.desktops.for_desktops), one session of each shared by the module's tests."""
+    if "desktop_entry" in metafunc.fixturenames:
+        desktops = getattr(metafunc.function, "desktops", DESKTOPS)
+        metafunc.parametrize("desktop_entry", desktops, ids=[d.name for d in desktops],
+                             scope="module")
+
+
+def pytest_collection_modifyitems(config, items):
+    """With --desktop, the tests on the other desktops are left out."""
+    chosen = config.getoption("desktop")
+    if chosen is None:
+        return
+    kept, left_out = [], []
+    for item in items:
+        on = getattr(item, "callspec", None) and item.callspec.params.get("desktop_entry")
+        (left_out if on and on.name != chosen else kept).append(item)
+    config.hook.pytest_deselected(items=left_out)
+    items[:] = kept
+
+
+@pytest.fixture
+def launch(request):
+    """Starts the program under test in the module's `desktop` session (changes to its
+    environment and output as program.kestrovel takes them); each run is ended after the
+    test, by its id."""
+    session = request.getfixturevalue("desktop")
+    started = []
+
+    def start(env=None, **options):
+        started.append(program.kestrovel(session, env, **options))
+        return started[-1]
+
+    yield start
+    for run in started:
+        run.stop()
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    report = (yield).get_result()
+    if call.excinfo is not None and call.excinfo.errisinstance(MissingTool) and not REQUIRE_ALL:
+        report.outcome = "skipped"
+        report.longrepr = (str(item.path), item.location[1], "Skipped: %s" % call.excinfo.value)
+    elif report.failed and call.when in ("setup", "call"):
+        kept = keep_evidence(item)
+        if kept:
+            report.sections.append(("evidence", "kept in %s:\n  %s" % kept))
+
+
+def keep_evidence(item):
+    """Copies what the failing test's session shows and has logged into a folder of its own;
+    the folder and the files' names."""
+    session = item.funcargs.get("desktop")
+    root = os.environ.get("KESTROVEL_EVIDENCE_DIR")
+    if session is None or root is None or session.logs is None:
+        return None
+    folder = os.path.join(root, re.sub(r"[^\w.-]+", "_", item.nodeid))
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(session.logs, folder)
+    try:
+        session.screen_image().save(os.path.join(folder, "screen.png"))
+    except Exception as failed:  # a screen that cannot be taken is evidence too
+        with open(os.path.join(folder, "screen.txt"), "w") as note:
+            note.write("no screenshot: %r\n" % failed)
+    return folder, "\n  ".join(sorted(os.listdir(folder)))
+
+
+def pytest_sessionfinish(session, exitstatus):
+    stats = session.config.pluginmanager.get_plugin("terminalreporter").stats
+    if exitstatus == 0 and stats.get("skipped") and not stats.get("passed"):
+        session.exitstatus = CTEST_SKIP

@@ -1,0 +1,214 @@
+"""What every desktop session shares: waits for a condition, the processes it started, a
+runtime folder and a home of its own, its own D-Bus session bus, a folder for its programs'
+logs, and the environment the programs in it get.
+
+The tests run apart from the caller's own desktop session (tests/isolated.sh), so a session
+starts from a plain environment: no desktop-specific Qt theme and no Qt scale variables, so
+the window is laid out at 96 dpi exactly as described. What the desktop's programs keep
+(settings, shortcuts, caches) goes into the session's home and goes with it. A tool that is
+missing makes the session raise MissingTool, which the test plugin reports as a skip.
+"""
+
+import contextlib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import psutil
+
+from harness.bus import Bus
+
+
+class MissingTool(Exception):
+    """A program the session needs is not installed; its message says which."""
+
+    def __init__(self, what):
+        super().__init__("needs " + what)
+
+
+def require(*tools):
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    if missing:
+        raise MissingTool(", ".join(missing))
+
+
+class TimedOut(AssertionError):
+    """A condition that did not come to hold in time."""
+
+
+def wait_for(what, check, timeout=10.0, interval=0.05, seen=None):
+    """Waits until `check()` returns something true, and returns it. On a timeout, fails
+    naming `what` was waited for and what was last seen: `seen()`, or what `check` last
+    returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = check()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            last = seen() if seen else repr(result)
+            raise TimedOut("waited %.0f s for %s; last saw %s" % (timeout, what, last))
+        time.sleep(interval)
+
+
+def processes_naming(variable, value):
+    """The processes of this user whose environment sets `variable` to `value`."""
+    found = []
+    for process in psutil.process_iter():
+        with contextlib.suppress(psutil.Error):
+            if process.environ().get(variable) == value:
+                found.append(process)
+    return found
+
+
+def end_processes(processes, timeout=5.0):
+    """Ends `processes` (psutil's), asked first, then killed; each by its id alone."""
+    for ending in (psutil.Process.terminate, psutil.Process.kill):
+        for process in processes:
+            with contextlib.suppress(psutil.NoSuchProcess):
+                ending(process)
+        _, processes = psutil.wait_procs(processes, timeout=timeout)
+        if not processes:
+            return
+
+
+class Session:
+    """A desktop session. Entering it starts it (`begin`, which kinds of session extend);
+    anything that fails on the way undoes what was started. Leaving it ends every process it
+    started, then every other that still names its runtime folder (the services its bus
+    started, some of which leave their parent), each by process id, and removes its folders.
+
+    input_env is the environment of the X display the user's keys and clicks go to and the
+    screen they look at; for most sessions, the one their programs get. `logs` is where its
+    programs write what they say, kept as evidence when a test fails."""
+
+    def __init__(self):
+        self.env = dict(os.environ)
+        self.runtime_dir = None
+        self.home = None
+        self.logs = None
+        self.cleanups = None
+        self._bus = None
+
+    @property
+    def input_env(self):
+        return self.env
+
+    def __enter__(self):
+        with contextlib.ExitStack() as cleanups:
+            self.cleanups = cleanups
+            try:
+                self.begin()
+            except Exception as failed:
+                self.keep_logs(failed)
+                raise
+            self.cleanups = cleanups.pop_all()
+        return self
+
+    def keep_logs(self, failed):
+        """Keeps the logs of a session that failed to start in KESTROVEL_EVIDENCE_DIR, and
+        names them in the failure."""
+        root = os.environ.get("KESTROVEL_EVIDENCE_DIR")
+        if root and self.logs and os.listdir(self.logs):
+            os.makedirs(root, exist_ok=True)
+            kept = tempfile.mkdtemp(prefix="%s-" % type(self).__name__, dir=root)
+            shutil.copytree(self.logs, kept, dirs_exist_ok=True)
+            failed.add_note("the session's logs are kept in %s" % kept)
+
+    def __exit__(self, *exc):
+        self.cleanups.close()
+        return False
+
+    def begin(self):
+        require("dbus-daemon")
+        self.runtime_dir = tempfile.mkdtemp(prefix="kestrovel-xdg-")
+        self.cleanups.callback(shutil.rmtree, self.runtime_dir, ignore_errors=True)
+        self.cleanups.callback(
+            lambda: end_processes(processes_naming("XDG_RUNTIME_DIR", self.runtime_dir)))
+        self.logs = os.path.join(self.runtime_dir, "logs")
+        os.mkdir(self.logs)
+        # Some (Mesa's shader cache) look up the user's home instead of HOME, so the
+        # folders within it are named too.
+        self.home = os.path.join(self.runtime_dir, "home")
+        os.mkdir(self.home)
+        self.env.update(XDG_RUNTIME_DIR=self.runtime_dir, HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                        XDG_STATE_HOME=os.path.join(self.home, ".local", "state"),
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus("--session")
+
+    @property
+    def bus(self):
+        """The session's D-Bus session bus, as a client of it."""
+        if self._bus is None:
+            self._bus = Bus(self.env["DBUS_SESSION_BUS_ADDRESS"])
+            self.cleanups.callback(self._bus.close)
+        return self._bus
+
+    def log_file(self, name):
+        """A file in the session's logs, open for a program's output."""
+        return open(os.path.join(self.logs, name), "w")
+
+    def spawn(self, command, env=None, log=None, **options):
+        """A helper process that lives as long as the session, and so do its own. What it
+        says goes to the log `log`, if named."""
+        output = self.log_file(log) if log else None
+        with output or contextlib.nullcontext():
+            process = subprocess.Popen(command, env=env or self.env, stdin=subprocess.DEVNULL,
+                                       stdout=output or subprocess.DEVNULL,
+                                       stderr=subprocess.STDOUT if output else subprocess.DEVNULL,
+                                       **options)
+        self.cleanups.callback(self.end, process)
+        return process
+
+    @staticmethod
+    def end(process):
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+    def start_bus(self, *options):
+        """A dbus-daemon of the session's own, with `options`; its address."""
+        read_end, write_end = os.pipe()
+        self.spawn(["dbus-daemon", "--nofork", "--print-address=%d" % write_end, *options],
+                   pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon ended at start")
+        return address
+
+    def start_xvfb(self, width, height):
+        """An X server of the session's own; its display name."""
+        require("Xvfb", "xdotool")
+        read_end, write_end = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                    "%dx%dx24" % (width, height), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+                   pass_fds=(write_end,), log="xvfb-%dx%d.log" % (width, height))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise RuntimeError("Xvfb did not start")
+        # The first key from xdotool moves the server's keyboard over to its XTEST device,
+        # and the keymap change that announces it makes a running window manager drop and
+        # take again its shortcut grabs: a key sent meanwhile is lost. A key pressed before
+        # any client connects makes that switch while nobody listens.
+        self.run("xdotool", "key", "shift", env=dict(self.env, DISPLAY=":" + display))
+        return ":" + display
+
+    def run(self, *command, check=True, input=None, env=None, cwd=None, timeout=30):
+        """A command run to its end in the session; its output, as text."""
+        return subprocess.run(list(command), env=env or self.env, check=check, cwd=cwd,
+                              capture_output=True, text=True, input=input, timeout=timeout)
+
+    def screen_image(self):
+        """The whole screen the user looks at, now, as a PIL RGB image."""
+        raise NotImplementedError

@@ -1,0 +1,93 @@
+"""The program under test, started in a desktop session as a user starts it from a menu, with
+what it writes kept in the session's logs: read back by the tests, and kept as evidence when
+one fails."""
+
+import itertools
+import os
+import subprocess
+
+import psutil
+
+from harness.base import TimedOut
+
+BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
+SANITIZED = os.environ.get("KESTROVEL_SANITIZED") == "1"
+
+_numbers = itertools.count(1)
+
+
+def under_sanitizers(env, desktop_env):
+    """`env`, a test's changes to the session's environment for the program, with what the
+    sanitizer build's program needs there: its libraries kept loaded until exit, preloaded
+    beside any library the test preloads (keep_libraries_loaded.cpp says why); and under
+    GNOME's and KDE's settings no leak check, since LeakSanitizer's own tracer crashes at the
+    program's exit there ("Tracer caught signal 11"); the other desktops run it."""
+    if not SANITIZED:
+        return env
+    env = dict(env)
+    env["LD_PRELOAD"] = ":".join(filter(None, (os.environ["KESTROVEL_KEEP_LIBRARIES_LOADED"],
+                                               env.get("LD_PRELOAD"))))
+    options = ["verify_asan_link_order=0"]
+    if desktop_env.get("XDG_CURRENT_DESKTOP") in ("GNOME", "KDE"):
+        options.append("detect_leaks=0")
+    env["ASAN_OPTIONS"] = ":".join(options)
+    return env
+
+
+class Program:
+    """One run of a program in `session`, with the session's environment changed by `env`
+    (a value of None removes a variable). Its standard error goes to a file of the session's
+    logs unless the test hands it another; its standard output, unless handed one, is
+    dropped."""
+
+    def __init__(self, session, command, env=None, stdout=subprocess.DEVNULL, stderr=None,
+                 **options):
+        self.name = "%s-%d" % (os.path.basename(command[0]), next(_numbers))
+        merged = dict(session.env)
+        for name, value in (env or {}).items():
+            if value is None:
+                merged.pop(name, None)
+            else:
+                merged[name] = value
+        self.stderr_path = None
+        if stderr is None:
+            self.stderr_path = os.path.join(session.logs, self.name + ".stderr")
+            stderr = open(self.stderr_path, "w")
+        try:
+            self.process = subprocess.Popen(command, env=merged, stdin=subprocess.DEVNULL,
+                                            stdout=stdout, stderr=stderr, text=True, **options)
+        finally:
+            if self.stderr_path:
+                stderr.close()
+        self.pid = self.process.pid
+
+    def poll(self):
+        return self.process.poll()
+
+    def stderr(self):
+        """What it has written to standard error so far."""
+        with open(self.stderr_path, errors="replace") as written:
+            return written.read()
+
+    def ended_with(self, timeout=10.0):
+        """Its exit status, once it has ended."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            try:
+                state = psutil.Process(self.pid).status()
+            except psutil.NoSuchProcess:
+                state = "gone"
+            raise TimedOut("waited %.0f s for %s to end; it is still running (%s)" %
+                           (timeout, self.name, state)) from None
+
+    def stop(self):
+        """Ends it by its id, if it still runs."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def kestrovel(session, env=None, **options):
+    """The program under test, as its build made it."""
+    return Program(session, [BINARY], under_sanitizers(env or {}, session.env), **options)

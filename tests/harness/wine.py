@@ -1,0 +1,98 @@
+"""Windows programs under Wine, on an X desktop under openbox.
+
+Making a Wine prefix (wineboot) takes seconds of every core, so the suite makes one once,
+before the tests that need it (tests/windows/make_wine_prefix.sh, their CTest fixture), and
+each session runs in a copy of it."""
+
+import os
+import shutil
+
+from harness.base import MissingTool, require
+from harness.x11 import XSession
+
+# No Mono or Gecko installers, no menu entries, and none of Wine's own chatter.
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
+
+# Fonts from one folder alone: Wine reads the host's fonts through fontconfig, and takes
+# every face from a folder it is given, whatever the configuration selects or rejects.
+FONTS_FROM_ONE_FOLDER = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>%s</dir>
+  <cachedir>%s</cachedir>
+</fontconfig>
+"""
+FONT_FOLDERS = ("/usr/share/fonts", "/usr/share/texmf/fonts", "/usr/local/share/fonts")
+
+
+def template_prefix():
+    """The prefix the build made for the tests (KESTROVEL_WINE_PREFIX)."""
+    prefix = os.environ.get("KESTROVEL_WINE_PREFIX", "")
+    if not os.path.isfile(os.path.join(prefix, "system.reg")):
+        raise MissingTool("the Wine prefix the build makes (KESTROVEL_WINE_PREFIX)")
+    return prefix
+
+
+def host_faces():
+    """Every font file of the host, with its family's name."""
+    from PIL import ImageFont
+
+    for folder in FONT_FOLDERS:
+        for directory, _, files in os.walk(folder):
+            for name in files:
+                if name.lower().endswith((".ttf", ".otf", ".pfb", ".ttc")):
+                    path = os.path.join(directory, name)
+                    try:
+                        family = ImageFont.truetype(path, 12).getname()[0]
+                    except OSError:
+                        continue
+                    yield path, family
+
+
+class WineSession(XSession):
+    """Xvfb under openbox with a Wine prefix of its own, for Windows programs:
+    `start("wine", PROGRAM)`. They see the host's fonts, but for the `hidden_families`."""
+
+    def __init__(self, hidden_families=()):
+        super().__init__()
+        self.hidden_families = hidden_families
+        self.prefix = None
+
+    def begin(self):
+        require("wine", "wineserver")
+        template = template_prefix()
+        super().begin()
+        self.prefix = os.path.join(self.runtime_dir, "wine")
+        shutil.copytree(template, self.prefix, symlinks=True)
+        if self.hidden_families:
+            self.env["FONTCONFIG_FILE"] = self.fonts_without(self.hidden_families)
+            self.forget_fonts(self.hidden_families)
+        self.env.update(WINE_ENV, WINEPREFIX=self.prefix)
+        self.cleanups.callback(self.run, "wineserver", "--kill", check=False)
+
+    def fonts_without(self, families):
+        """A fontconfig file that shows the host's fonts less `families`: links to the others,
+        in a folder of their own."""
+        folder = os.path.join(self.runtime_dir, "fonts")
+        os.mkdir(folder)
+        for index, (path, family) in enumerate(host_faces()):
+            if family not in families:
+                os.symlink(path, os.path.join(folder, "%d-%s" % (index, os.path.basename(path))))
+        config = os.path.join(self.runtime_dir, "fonts.conf")
+        with open(config, "w") as file:
+            file.write(FONTS_FROM_ONE_FOLDER % (folder, os.path.join(self.runtime_dir,
+                                                                     "font-cache")))
+        return config
+
+    def forget_fonts(self, families):
+        """Takes the files of `families` out of the prefix's registry, where the prefix it was
+        copied from recorded the host's fonts and Wine loads them from again."""
+        hidden = ["Z:" + path.replace("/", "\\\\") for path, family in host_faces()
+                  if family in families]
+        for name in ("system.reg", "user.reg"):
+            path = os.path.join(self.prefix, name)
+            with open(path, errors="surrogateescape") as registry:
+                lines = registry.readlines()
+            with open(path, "w", errors="surrogateescape") as registry:
+                registry.writelines(line for line in lines
+                                    if not any(file in line for file in hidden))

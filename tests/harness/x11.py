@@ -1,0 +1,202 @@
+"""An X desktop: Xvfb on a free display with a window manager on it, looked at through
+python3-xlib and driven with xdotool and xclip, as a user would."""
+
+import os
+import subprocess
+import time
+
+from harness.base import Session, TimedOut, require, wait_for
+from harness.xwindows import XDisplay
+
+
+class Manager:
+    """An X window manager as a session runs it: its command, the name the desktop's own
+    session start-up gives XDG_CURRENT_DESKTOP (None for a bare manager), and, where Alt+Tab
+    from xdotool is not reliable, the name of the global shortcut (KDE's) that runs the same
+    window switcher."""
+
+    def __init__(self, command, desktop=None, switcher_shortcut=None):
+        self.command = command
+        self.desktop = desktop
+        self.switcher_shortcut = switcher_shortcut
+
+
+OPENBOX = Manager(["openbox", "--sm-disable"])
+METACITY = Manager(["metacity"])
+XFWM4 = Manager(["xfwm4", "--compositor=off"])
+MUTTER = Manager(["mutter", "--x11", "--replace", "--sm-disable"], desktop="GNOME")
+# KWin's Alt+Tab does see xdotool's keys, but on a loaded machine KWin on Wayland at times
+# never finished the switch and kept the keyboard, which broke the tests after it.
+KWIN = Manager(["kwin_x11", "--replace"], desktop="KDE", switcher_shortcut="Walk Through Windows")
+
+
+class XSession(Session):
+    """Xvfb under a window manager (a Manager), with the desktop's name where it has one.
+    `x` is its X display, as the tests look at it."""
+
+    PROBE = "kestrovel-probe"
+
+    def __init__(self, manager=OPENBOX, width=1024, height=768):
+        super().__init__()
+        self.manager = manager
+        self.size = (width, height)
+        self.x = None
+
+    def begin(self):
+        require("xdotool", "xclip", "xmessage", self.manager.command[0])
+        super().begin()
+        self.env["DISPLAY"] = self.start_xvfb(*self.size)
+        self.x = self.connect(self.env)
+        if self.manager.desktop:
+            self.env["XDG_CURRENT_DESKTOP"] = self.manager.desktop
+        # As an X session's start-up does: services the bus starts (KWin's shortcuts, the
+        # accessibility bus, the speech server) know the display.
+        self.bus.tell_activated_services(DISPLAY=self.env["DISPLAY"],
+                                         XDG_CURRENT_DESKTOP=self.env.get("XDG_CURRENT_DESKTOP", ""))
+        self.set_up_the_users_settings()
+        manager = self.spawn(self.manager.command, log="window-manager.log")
+        wait_for("the window manager %s to announce itself" % self.manager.command[0],
+                 lambda: self.x.manager_is_running() or manager.poll() is not None)
+        if manager.poll() is not None:
+            raise RuntimeError("%s ended at start with status %d (%s)" % (
+                self.manager.command[0], manager.returncode, self.logs))
+        self.wait_until_managing()
+
+    def connect(self, env):
+        """A connection to the X display of `env`, closed with the session."""
+        display = XDisplay(env["DISPLAY"], env.get("XAUTHORITY"))
+        self.cleanups.callback(display.close)
+        return display
+
+    def set_up_the_users_settings(self):
+        """What the desktop's user has chosen, in the session's home before the manager
+        starts."""
+
+    def wait_until_managing(self, timeout=30.0):
+        """Waits until the manager shows a new window. A manager announces itself before it
+        has finished starting, and some lose a window mapped meanwhile: openbox, loading its
+        theme's fonts for a second or more while the font cache is cold, never shows it. A
+        probe window is opened until one is shown."""
+        deadline = time.monotonic() + timeout
+        while True:
+            probe = subprocess.Popen(["xmessage", "-title", self.PROBE, "-geometry", "+0+0",
+                                      "probe"], env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            try:
+                self.wait_for_window(self.PROBE, timeout=2.0)
+                return
+            except TimedOut:
+                if time.monotonic() > deadline:
+                    raise TimedOut("the window manager showed no window within %.0f s" %
+                                   timeout) from None
+            finally:
+                probe.kill()
+                probe.wait()
+
+    def set_clipboard(self, text):
+        # xclip stays behind to serve the selection: it must not hold our pipes.
+        subprocess.run(["xclip", "-selection", "clipboard"], env=self.env, check=True,
+                       input=text, text=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+
+    def clipboard(self):
+        return self.run("xclip", "-o", "-selection", "clipboard", check=False).stdout
+
+    def wait_for_window(self, name, timeout=10.0):
+        """The first viewable window named `name`, once there is one."""
+        return wait_for("a window named %r shown" % name,
+                        lambda: self.x.visible_windows(name), timeout, interval=0.1,
+                        seen=lambda: "the windows %s" % self.x.names_shown())[0]
+
+    def window_origin(self, window):
+        """The top-left corner of a window's client area on the screen the user looks at;
+        None once it is gone."""
+        geometry = self.x.geometry(window)
+        return self.to_screen(*geometry[:2]) if geometry else None
+
+    def keys(self, *keys):
+        """Keys as the user types them: to whatever has the focus."""
+        self.run("xdotool", "key", *keys, env=self.input_env)
+
+    def to_screen(self, x, y):
+        """A point of the session's X display on the screen the user clicks."""
+        return x, y
+
+    def click(self, x, y):
+        """A click at a point of the screen the user looks at."""
+        self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1",
+                 env=self.input_env)
+
+    def switch_windows(self):
+        """The desktop's window switcher, as a user runs it: Alt held while Tab is pressed,
+        and let go once the switcher has taken the keyboard (its popup shows, or the focus
+        has moved already). Let go sooner, GNOME Shell's switcher can miss the release and
+        keep the keyboard."""
+        if self.manager.switcher_shortcut:
+            self.run_shortcut(self.manager.switcher_shortcut)
+            return
+        focus, before = self.focused_window(), centre_of(self.screen_image())
+        self.run("xdotool", "keydown", "alt", "key", "Tab", env=self.input_env)
+        try:
+            wait_for("the window switcher to take the keyboard",
+                     lambda: self.focused_window() != focus
+                     or differs(centre_of(self.screen_image()), before), timeout=5.0,
+                     interval=0.1)
+        finally:
+            self.run("xdotool", "keyup", "alt", env=self.input_env)
+
+    def run_shortcut(self, name):
+        """One of KWin's global shortcuts, as its key runs it."""
+        self.bus.call("org.kde.kglobalaccel", "/component/kwin", "org.kde.kglobalaccel.Component",
+                      "invokeShortcut", "(s)", name)
+
+    def focused_window(self):
+        return self.x.focused_window()
+
+    def screen_image(self):
+        return self.x.image()
+
+
+def centre_of(screen):
+    """The middle ninth of a screen, where a switcher's popup shows."""
+    width, height = screen.size
+    return screen.crop((width // 3, height // 3, width * 2 // 3, height * 2 // 3))
+
+
+def differs(image, other):
+    """Whether two pictures of one size differ by more than a pixel's noise, on average."""
+    from PIL import ImageChops, ImageStat
+
+    return sum(ImageStat.Stat(ImageChops.difference(image, other)).mean) / 3 > 2
+
+
+# Breeze Dark, as Plasma 5.27 writes it into kdeglobals.
+BREEZE_DARK = """\
+[Colors:Button]
+BackgroundNormal=41,44,48
+ForegroundNormal=252,252,252
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+[Colors:View]
+BackgroundNormal=20,22,24
+ForegroundNormal=252,252,252
+[Colors:Window]
+BackgroundNormal=32,35,38
+ForegroundNormal=252,252,252
+[General]
+ColorScheme=BreezeDark
+"""
+
+
+class BreezeDarkSession(XSession):
+    """KDE Plasma on X11 with the Breeze Dark colour scheme chosen."""
+
+    def __init__(self):
+        super().__init__(KWIN)
+
+    def set_up_the_users_settings(self):
+        os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "kdeglobals"), "w") as config:
+            config.write(BREEZE_DARK)
+        self.env["KDE_SESSION_VERSION"] = "5"

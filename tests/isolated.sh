@@ -3,7 +3,8 @@
 # answer from a GNOME or KDE terminal, a plain console or CI: none of the caller's display,
 # session bus, desktop name, toolkit, speech or language settings reach it (what a screen
 # reader says, and a message box's buttons, are in English), and it gets a runtime folder of
-# its own (the caller's holds their session bus, which Qt would otherwise find).
+# its own (the caller's holds their session bus, which Qt would otherwise find), which is
+# its temporary folder too, removed with whatever its programs left there (Wine's servers).
 # The test's own variables come before its command, as env(1) takes them.
 #   usage: isolated.sh [NAME=VALUE...] COMMAND [ARGUMENTS...]
 set -uo pipefail
@@ -20,5 +21,5 @@ done < <(compgen -e)
 
 runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/kestrovel-test-XXXXXX") || exit 1
 trap 'rm -rf "$runtime_dir"' EXIT
-export XDG_RUNTIME_DIR=$runtime_dir LANG=C.UTF-8
+export XDG_RUNTIME_DIR=$runtime_dir TMPDIR=$runtime_dir LANG=C.UTF-8
 env "$@"

@@ -5,7 +5,6 @@ hangs, spins, dumps core or shows a line made from a broken source."""
 
 import errno
 import os
-import signal
 import socket
 import subprocess
 
@@ -56,25 +55,31 @@ def test_with_standard_error_closed_the_window_shows_and_quit_ends_it(desktop, l
 
 
 @pytest.fixture
-def dead_x_display(tmp_path):
-    """A display whose X server was killed: its socket file is left, and refuses. Its lock
-    file then names this test's own process, so that no other X server started meanwhile
-    (another test's) takes the number over."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    server.send_signal(signal.SIGKILL)
-    server.wait()
-    lock = "/tmp/.X%s-lock" % number
-    with open(lock, "w") as held:
-        held.write("%10d\n" % os.getpid())
-    yield ":" + number
-    for leftover in ("/tmp/.X11-unix/X" + number, lock):
-        if os.path.exists(leftover):
-            os.remove(leftover)
+def dead_x_display():
+    """A display whose X server is gone, as a killed one leaves it: its socket file left,
+    refusing. Its lock file names this test's own process, taken before the socket is made,
+    so that no X server started meanwhile (another test's) takes the number: a program sent
+    there would show its window on another test's screen."""
+    for number in range(100, 1000):
+        lock = "/tmp/.X%d-lock" % number
+        try:
+            held = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        os.write(held, b"%10d\n" % os.getpid())
+        os.close(held)
+        path = "/tmp/.X11-unix/X%d" % number
+        try:
+            with socket.socket(socket.AF_UNIX) as listener:
+                listener.bind(path)  # and closed: refused from now on
+        except OSError:
+            os.remove(lock)  # a socket is left there by something else
+            continue
+        yield ":%d" % number
+        os.remove(path)
+        os.remove(lock)
+        return
+    raise RuntimeError("no display number free for a dead display")
 
 
 def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(

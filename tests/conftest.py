@@ -3,17 +3,19 @@ its reason, or a failure where every test must run (KESTROVEL_REQUIRE_ALL_TESTS=
 build.sh test and CI); a module whose every test was skipped ends with CTest's skip status;
 the launch tests run on the desktops of the one list, or the one named by --desktop; the
 program under test is started by `launch` and ended after each test; and a failing test keeps
-what it saw (the screen, the program's standard error, the session's logs) in
+what it saw (the screen, the program's standard error, the session's logs and processes) in
 KESTROVEL_EVIDENCE_DIR, naming the files in its report."""
 
+import contextlib
 import os
 import re
 import shutil
 
+import psutil
 import pytest
 
 from harness import program
-from harness.base import MissingTool
+from harness.base import MissingTool, processes_naming
 from harness.desktops import DESKTOPS
 
 REQUIRE_ALL = os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1"
@@ -86,6 +88,11 @@ def keep_evidence(item):
     folder = os.path.join(root, re.sub(r"[^\w.-]+", "_", item.nodeid))
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(session.logs, folder)
+    with open(os.path.join(folder, "processes.txt"), "w") as listing:
+        for process in processes_naming("XDG_RUNTIME_DIR", session.runtime_dir):
+            with contextlib.suppress(psutil.Error):
+                listing.write("%d %s %s\n" % (process.pid, process.status(),
+                                               " ".join(process.cmdline())))
     try:
         session.screen_image().save(os.path.join(folder, "screen.png"))
     except Exception as failed:  # a screen that cannot be taken is evidence too

@@ -7,7 +7,7 @@ import re
 
 import pytest
 
-from harness.base import MissingTool, wait_for
+from harness.base import MissingTool, TimedOut, wait_for
 from harness.program import Program
 from harness.program_window import box, click, display_text, find_picture, picture, window_table
 from harness.wine import WineSession
@@ -83,7 +83,10 @@ class WineWindow:
 
 @pytest.fixture
 def wine(desktop):
-    """Starts a Windows program under Wine in the session; each is ended after the test."""
+    """Starts a Windows program under Wine in the session; after the test, each still
+    running is ended as a user ends it, by closing its window, and killed only if that does
+    not end it: Wine's own processes outlive a killed program, and once, under load, the
+    next test's program showed no window for 30 s after one was killed."""
     started = []
 
     def start(*arguments):
@@ -91,8 +94,13 @@ def wine(desktop):
         return started[-1]
 
     yield start
+    for window in desktop.x.visible_windows("Kestrovel"):
+        desktop.x.close_window(window)
     for run in started:
-        run.stop()
+        try:
+            run.ended_with()
+        except TimedOut:
+            run.stop()
 
 
 @pytest.fixture

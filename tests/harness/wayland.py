@@ -95,15 +95,23 @@ class MutterWaylandSession(NestedWaylandSession):
     PROGRAM = "mutter"
     COMPOSITOR = MUTTER
 
+    # The session's user's settings. GNOME's own layout shows a close button only, on every
+    # window; this session's shows minimise and maximise too, wherever a window allows them.
+    # Notifications do not disturb: GNOME Shell's first-start notices (run as root, that it
+    # is a privileged user's session; that screen locking needs GNOME's display manager)
+    # would cover the top of the screen, title bars included, for seconds at any time.
+    SETTINGS = ("[org/gnome/desktop/wm/preferences]\n"
+                "button-layout=':minimize,maximize,close'\n"
+                "[org/gnome/desktop/notifications]\n"
+                "show-banners=false\n")
+
     def prepare(self):
-        """GNOME's own layout shows a close button only, on every window; this session's
-        shows minimise and maximise too, wherever a window allows them. At a scale other
-        than 1 its output is scaled as Settings' fractional scaling does."""
+        """The user's settings; at a scale other than 1 the output is scaled as Settings'
+        fractional scaling does."""
         settings = os.path.join(self.home, ".config", "glib-2.0", "settings")
         os.makedirs(settings)
         with open(os.path.join(settings, "keyfile"), "w") as keyfile:
-            keyfile.write("[org/gnome/desktop/wm/preferences]\n"
-                          "button-layout=':minimize,maximize,close'\n")
+            keyfile.write(self.SETTINGS)
             if self.scale != 1:
                 keyfile.write("[org/gnome/mutter]\n"
                               "experimental-features=['scale-monitor-framebuffer']\n")
@@ -153,12 +161,6 @@ class GnomeShellSession(MutterWaylandSession):
 
     def prepare(self):
         super().prepare()
-        # The session's user has seen the shell's notice that screen locking needs GNOME's
-        # display manager, once: shown to a new user, its banner covers the top of the
-        # screen for seconds, title bars included.
-        notices = os.path.join(self.env["XDG_DATA_HOME"], "gnome-shell")
-        os.makedirs(notices)
-        open(os.path.join(notices, "lock-warning-shown"), "w").close()
         config = os.path.join(self.runtime_dir, "system-bus.conf")
         with open(config, "w") as file:
             file.write(self.SYSTEM_BUS % os.path.join(self.runtime_dir, "system_bus"))

@@ -133,9 +133,20 @@ void FormWindow::showEvent(QShowEvent* event) {
 
 // The frame offers no minimise, and without a taskbar button nothing would bring the window
 // back: a minimise request (a window manager's shortcut, a button it draws despite the
-// hints) is undone as soon as it arrives.
+// hints) is undone as soon as it arrives. The focus is asked for again once the window
+// manager has shown the window: asked for only as Qt shows it, the request could carry a
+// time older than the manager's own move of the focus away, or reach it while the window
+// was still minimised, and the window stayed without the focus (seen under xfwm4).
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        restoring_ = true;
+        if (!stateWatch_) {
+            stateWatch_ = std::make_unique<WindowStateWatch>(*this, [this] {
+                if (std::exchange(restoring_, false)) {
+                    activateWindow();
+                }
+            });
+        }
         QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);

@@ -5,6 +5,7 @@
 // the window and the client area lies below it.
 
 #include "runtime/qt/accessibility/announcement.h"
+#include "runtime/qt/desktop/x11_window_state.h"
 #include "runtime/qt/window/title_bar.h"
 #include "runtime/window_description.h"
 
@@ -12,6 +13,8 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 namespace kestrovel::runtime::qt {
 
@@ -51,6 +54,8 @@ private:
     TitleBar* titleBar_ = nullptr; // where the program draws its own frame
     QStringList iconFiles_;        // until the window manager has every size of the icon
     int linesWritten_ = 0;
+    bool restoring_ = false; // from a minimise, until the window manager shows it again
+    std::unique_ptr<WindowStateWatch> stateWatch_;
 };
 
 } // namespace kestrovel::runtime::qt

@@ -65,30 +65,31 @@ class WineSession(XSession):
         self.prefix = os.path.join(self.runtime_dir, "wine")
         shutil.copytree(template, self.prefix, symlinks=True)
         if self.hidden_families:
-            self.env["FONTCONFIG_FILE"] = self.fonts_without(self.hidden_families)
-            self.forget_fonts(self.hidden_families)
+            faces = list(host_faces())
+            self.env["FONTCONFIG_FILE"] = self.fonts_from(
+                [path for path, family in faces if family not in self.hidden_families])
+            self.forget_fonts(
+                [path for path, family in faces if family in self.hidden_families])
         self.env.update(WINE_ENV, WINEPREFIX=self.prefix)
         self.cleanups.callback(self.run, "wineserver", "--kill", check=False)
 
-    def fonts_without(self, families):
-        """A fontconfig file that shows the host's fonts less `families`: links to the others,
-        in a folder of their own."""
+    def fonts_from(self, paths):
+        """A fontconfig file that shows the font files `paths` alone: links to them, in a
+        folder of their own."""
         folder = os.path.join(self.runtime_dir, "fonts")
         os.mkdir(folder)
-        for index, (path, family) in enumerate(host_faces()):
-            if family not in families:
-                os.symlink(path, os.path.join(folder, "%d-%s" % (index, os.path.basename(path))))
+        for index, path in enumerate(paths):
+            os.symlink(path, os.path.join(folder, "%d-%s" % (index, os.path.basename(path))))
         config = os.path.join(self.runtime_dir, "fonts.conf")
         with open(config, "w") as file:
             file.write(FONTS_FROM_ONE_FOLDER % (folder, os.path.join(self.runtime_dir,
                                                                      "font-cache")))
         return config
 
-    def forget_fonts(self, families):
-        """Takes the files of `families` out of the prefix's registry, where the prefix it was
+    def forget_fonts(self, paths):
+        """Takes the font files `paths` out of the prefix's registry, where the prefix it was
         copied from recorded the host's fonts and Wine loads them from again."""
-        hidden = ["Z:" + path.replace("/", "\\\\") for path, family in host_faces()
-                  if family in families]
+        hidden = ["Z:" + path.replace("/", "\\\\") for path in paths]
         for name in ("system.reg", "user.reg"):
             path = os.path.join(self.prefix, name)
             with open(path, errors="surrogateescape") as registry:

@@ -52,8 +52,8 @@ def pytest_collection_modifyitems(config, items):
 @pytest.fixture
 def launch(request):
     """Starts the program under test in the module's `desktop` session (changes to its
-    environment and output as program.kestrovel takes them); each run is ended after the
-    test, by its id."""
+    environment and output as program.kestrovel takes them); each run still going after the
+    test is ended as a user ends it (program.end_as_a_user_does)."""
     session = request.getfixturevalue("desktop")
     started = []
 
@@ -62,8 +62,7 @@ def launch(request):
         return started[-1]
 
     yield start
-    for run in started:
-        run.stop()
+    program.end_as_a_user_does(session, started)
 
 
 @pytest.hookimpl(hookwrapper=True)

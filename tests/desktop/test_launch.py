@@ -116,6 +116,7 @@ def test_a_minimise_request_leaves_it_shown_and_usable(desktop, window):
 
 @under_x
 def test_closing_it_through_the_manager_ends_it_normally(desktop, window):
+    desktop.settle(window.id)
     desktop.x.close_window(window.id)
     assert window.program.ended_with() == 0
 

@@ -212,3 +212,8 @@ class Session:
     def screen_image(self):
         """The whole screen the user looks at, now, as a PIL RGB image."""
         raise NotImplementedError
+
+    def close_windows(self, name):
+        """Asks the desktop to close every window named `name`, as its close button does;
+        whether there was one. Where the session cannot see its programs' windows, none."""
+        return False

@@ -12,6 +12,7 @@ from harness.base import TimedOut
 
 BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
 SANITIZED = os.environ.get("KESTROVEL_SANITIZED") == "1"
+TITLE = "Kestrovel"  # its window's title
 
 _numbers = itertools.count(1)
 
@@ -86,6 +87,22 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+
+def end_as_a_user_does(session, runs):
+    """Ends the runs still going as a user ends the program, by closing its windows once
+    they have settled (x11.XSession.settle); one that this does not end is killed. Killed at
+    once, the program could take mutter, and the session's later tests, with it; and Wine's
+    own processes outlive a killed Windows program."""
+    running = [run for run in runs if run.poll() is None]
+    closed = bool(running) and session.close_windows(TITLE)
+    for run in running:
+        try:
+            if closed:
+                run.ended_with()
+        except TimedOut:
+            pass
+        run.stop()
 
 
 def kestrovel(session, env=None, **options):

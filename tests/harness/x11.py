@@ -1,6 +1,7 @@
 """An X desktop: Xvfb on a free display with a window manager on it, looked at through
 python3-xlib and driven with xdotool and xclip, as a user would."""
 
+import contextlib
 import os
 import subprocess
 import time
@@ -152,6 +153,22 @@ class XSession(Session):
 
     def focused_window(self):
         return self.x.focused_window()
+
+    def settle(self, window, timeout=3.0):
+        """Waits until a program's new window has the focus its program asks for as it shows,
+        or for `timeout`. mutter 43 ends on an X error when a window goes while it is still
+        taking in the user-time window that Qt names as it asks for the focus; once the
+        window has the focus, mutter has taken that in."""
+        with contextlib.suppress(TimedOut):
+            wait_for("the window to have the focus", lambda: self.focused_window() == window,
+                     timeout=timeout)
+
+    def close_windows(self, name):
+        windows = self.x.visible_windows(name)
+        for window in windows:
+            self.settle(window, timeout=3.0 / len(windows))
+            self.x.close_window(window)
+        return bool(windows)
 
     def screen_image(self):
         return self.x.image()

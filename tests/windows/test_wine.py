@@ -7,15 +7,15 @@ import re
 
 import pytest
 
-from harness.base import MissingTool, TimedOut, wait_for
-from harness.program import Program
+from harness.base import MissingTool, wait_for
+from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import box, click, display_text, find_picture, picture, window_table
 from harness.wine import WineSession
 
 # The face the program carries for its title where Century Gothic is missing, and the title
 # as the description gives it: "Kestrovel" at 14.25 points, 19 pixels at 96 dpi.
 STAND_IN_FACE = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf"
-TITLE, TITLE_PIXELS = "Kestrovel", 19
+TITLE_PIXELS = 19
 
 EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
 WINDOW_STYLES = os.environ.get("KESTROVEL_WINDOW_STYLES", "")
@@ -84,9 +84,8 @@ class WineWindow:
 @pytest.fixture
 def wine(desktop):
     """Starts a Windows program under Wine in the session; after the test, each still
-    running is ended as a user ends it, by closing its window, and killed only if that does
-    not end it: Wine's own processes outlive a killed program, and once, under load, the
-    next test's program showed no window for 30 s after one was killed."""
+    running is ended as a user ends it (once, under load, the next test's program showed no
+    window for 30 s after one was killed)."""
     started = []
 
     def start(*arguments):
@@ -94,13 +93,7 @@ def wine(desktop):
         return started[-1]
 
     yield start
-    for window in desktop.x.visible_windows("Kestrovel"):
-        desktop.x.close_window(window)
-    for run in started:
-        try:
-            run.ended_with()
-        except TimedOut:
-            run.stop()
+    end_as_a_user_does(desktop, started)
 
 
 @pytest.fixture

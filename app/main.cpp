@@ -1,8 +1,8 @@
 // Kestrovel's entry: hands the runtime the program's description.
 
+#include "program/program.h"
 #include "runtime/start_up.h"
-#include "window/program.h"
 
 int main() {
-    kestrovel::runtime::startUp(kestrovel::window::kestrovelDescription());
+    kestrovel::runtime::startUp(kestrovel::program::kestrovelDescription());
 }

@@ -1,7 +1,7 @@
 // The yardstick for start-up: a bare Qt 6 Widgets window of the same size and title. With
 // the argument "label" it also shows one line of text, which is what loads the fonts.
 
-#include "window/frm_dice.h"
+#include "program/frm_dice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
-    const kestrovel::runtime::WindowRecord& described = kestrovel::window::frmDice.window;
+    const kestrovel::runtime::WindowRecord& described = kestrovel::program::frmDice.window;
     window.setWindowTitle(QStringLiteral("Kestrovel"));
     window.setFixedSize(kestrovel::runtime::pixels(described.clientWidth),
                         kestrovel::runtime::pixels(described.clientHeight));

@@ -1,10 +1,10 @@
 // Roll latency in process: from the Roll click to txtDisp holding the new line, on the real
 // window (offscreen platform), with the program's own handlers and event delivery.
 
+#include "program/program.h"
 #include "runtime/qt/start/application.h"
 #include "runtime/qt/window/form_adapter.h"
 #include "runtime/random/system_uniform_draw.h"
-#include "window/program.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,11 +34,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const kestrovel::runtime::ProgramDescription program =
-        kestrovel::window::kestrovelDescription();
+        kestrovel::program::kestrovelDescription();
     kestrovel::runtime::qt::configureApplication(program);
 
     kestrovel::runtime::SystemUniformDraw draws;
-    kestrovel::runtime::qt::FormAdapter runtime(program, draws);
+    kestrovel::runtime::qt::FormAdapter runtime(program, draws,
+                                                kestrovel::runtime::qt::currentDesktop());
     QWidget& window = runtime.window();
     window.show();
 

@@ -3,6 +3,7 @@
 
 #include "runtime/qt/desktop/desktops.h"
 #include "runtime/qt/desktop/environment.h"
+#include "runtime/qt/desktop/window_frame.h"
 
 #include <QTest>
 
@@ -19,14 +20,21 @@ Q_DECLARE_METATYPE(kestrovel::testing::Frame)
 namespace kestrovel::testing {
 namespace {
 
+using runtime::BorderStyle;
 using runtime::qt::Desktop;
 using runtime::qt::Session;
+using runtime::qt::WindowFrame;
 
-Frame frameOf(const Desktop& desktop) {
-    if (desktop.utilityType) {
+// The program's window: a fixed tool window with no taskbar button.
+WindowFrame programsFrame(const Desktop& desktop, bool nativeWayland) {
+    return runtime::qt::windowFrame(BorderStyle::fixedToolWindow, false, desktop, nativeWayland);
+}
+
+Frame frameOf(const WindowFrame& frame) {
+    if (frame.flags.testFlag(Qt::Tool)) {
         return Frame::utilityOffTaskbar;
     }
-    return desktop.skipTaskbar ? Frame::normalOffTaskbar : Frame::normal;
+    return frame.skipTaskbar ? Frame::normalOffTaskbar : Frame::normal;
 }
 
 constexpr Session kWaylandWithXWayland{.wayland = true, .xDisplay = true, .platformChosen = false};
@@ -60,8 +68,37 @@ private Q_SLOTS:
         QFETCH(Frame, frame);
         QFETCH(bool, throughXWayland);
         const Desktop& desktop = runtime::qt::desktopNamed(currentDesktop.toStdString());
-        QCOMPARE(frameOf(desktop), frame);
+        QCOMPARE(frameOf(programsFrame(desktop, false)), frame);
         QCOMPARE(runtime::qt::runsThroughXWayland(desktop, kWaylandWithXWayland), throughXWayland);
+    }
+
+    // Through X11, the window manager's frame with a close button only; as a native Wayland
+    // client, the program's own; and a window the description puts on the taskbar stays there.
+    void theFrameOffersCloseOnlyWhoeverDrawsIt_data() {
+        QTest::addColumn<QString>("currentDesktop");
+        QTest::addColumn<bool>("nativeWayland");
+        QTest::addColumn<bool>("ownTitleBar");
+        QTest::newRow("openbox") << "" << false << false;
+        QTest::newRow("weston") << "" << true << true;
+        QTest::newRow("KDE through XWayland") << "KDE" << false << false;
+        QTest::newRow("GNOME, natively by choice") << "GNOME" << true << true;
+    }
+    void theFrameOffersCloseOnlyWhoeverDrawsIt() {
+        QFETCH(QString, currentDesktop);
+        QFETCH(bool, nativeWayland);
+        QFETCH(bool, ownTitleBar);
+        const Desktop& desktop = runtime::qt::desktopNamed(currentDesktop.toStdString());
+        const WindowFrame frame = programsFrame(desktop, nativeWayland);
+        QCOMPARE(frame.ownTitleBar, ownTitleBar);
+        QCOMPARE(frame.flags.testFlag(Qt::FramelessWindowHint), ownTitleBar);
+        if (!ownTitleBar) {
+            QVERIFY(frame.flags.testFlag(Qt::WindowCloseButtonHint));
+        }
+        QVERIFY(
+            !frame.flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        QVERIFY(
+            !runtime::qt::windowFrame(BorderStyle::fixedToolWindow, true, desktop, nativeWayland)
+                 .skipTaskbar);
     }
 
     // XWayland would have the compositor scale the window up, blurred, at any scale above 1.
@@ -99,11 +136,11 @@ private Q_SLOTS:
         qputenv("DISPLAY", ":9");
         qunsetenv("QT_QPA_PLATFORM");
         qunsetenv("QT_WAYLAND_DECORATION");
-        runtime::qt::prepareDesktopEnvironment();
+        runtime::qt::prepareDesktopEnvironment(runtime::qt::currentDesktop());
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
 
         qputenv("QT_QPA_PLATFORM", "wayland");
-        runtime::qt::prepareDesktopEnvironment();
+        runtime::qt::prepareDesktopEnvironment(runtime::qt::currentDesktop());
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
     }
 };

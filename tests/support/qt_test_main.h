@@ -1,8 +1,8 @@
 #pragma once
 // QTEST_MAIN with the application set up as the program sets it up.
 
+#include "program/program.h"
 #include "runtime/qt/start/application.h"
-#include "window/program.h"
 
 #include <QApplication>
 #include <QTest>
@@ -10,7 +10,7 @@
 #define KESTROVEL_QTEST_MAIN(TestObject)                                                           \
     int main(int argc, char** argv) {                                                              \
         QApplication app(argc, argv);                                                              \
-        kestrovel::runtime::qt::configureApplication(kestrovel::window::kestrovelDescription());   \
+        kestrovel::runtime::qt::configureApplication(kestrovel::program::kestrovelDescription());  \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

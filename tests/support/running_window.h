@@ -1,10 +1,11 @@
 #pragma once
-// The real frmDice, built by the runtime on the offscreen platform, with a uniform source
+// The real frmDice, built by the runtime on the offscreen platform as for a desktop without a
+// row of its own (desktops.h), with a uniform source
 // the test controls; and the user's gestures on it, done with real mouse events.
 
+#include "program/program.h"
 #include "runtime/program_description.h"
 #include "runtime/qt/window/form_adapter.h"
-#include "window/program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,8 +37,8 @@ inline runtime::ProgramDescription withClick(runtime::ProgramDescription program
 class RunningWindow {
 public:
     RunningWindow(runtime::UniformDraw& draws,
-                  const runtime::ProgramDescription& program = window::kestrovelDescription())
-        : form_(program, draws) {
+                  const runtime::ProgramDescription& program = program::kestrovelDescription())
+        : form_(program, draws, runtime::qt::kOtherDesktop) {
         window().show();
         if (!QTest::qWaitForWindowExposed(&window())) {
             qFatal("the window was never exposed");

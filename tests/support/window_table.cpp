@@ -2,7 +2,7 @@
 // area's size and every control's box in pixels of the client area, as JSON. The tests read
 // the window's places from here, not from numbers of their own.
 
-#include "window/frm_dice.h"
+#include "program/frm_dice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +11,9 @@
 
 namespace {
 
+using kestrovel::program::frmDice;
 using kestrovel::runtime::ControlRecord;
 using kestrovel::runtime::pixels;
-using kestrovel::window::frmDice;
 
 // A control's left and top in its container's, made the client area's.
 std::pair<int, int> clientOrigin(const ControlRecord& control) {

@@ -16,6 +16,15 @@ QAccessibleInterface* accessibleAnnouncement(const QString&, QObject* object) {
                                    : nullptr;
 }
 
+// A plain widget that is a window (the program's; a message box is a dialog of its own kind)
+// is a window to screen readers too, not the filler Qt reports for it.
+QAccessibleInterface* accessibleWindow(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return className == QLatin1String("QWidget") && widget != nullptr && widget->isWindow()
+               ? new QAccessibleWidget(widget, QAccessible::Window)
+               : nullptr;
+}
+
 QAccessibleInterface* accessibleTextBox(const QString&, QObject* object) {
     auto* box = qobject_cast<QLineEdit*>(object);
     return box != nullptr ? new AccessibleTextBox(box) : nullptr;
@@ -29,6 +38,7 @@ QAccessibleInterface* accessibleOption(const QString&, QObject* object) {
 } // namespace
 
 void installAccessibleInterfaces() {
+    QAccessible::installFactory(accessibleWindow);
     QAccessible::installFactory(accessibleAnnouncement);
     QAccessible::installFactory(accessibleOption);
     QAccessible::installFactory(accessibleTextBox);

@@ -3,8 +3,8 @@
 
 namespace kestrovel::runtime::qt {
 
-// The announcement as a notification; each option with its place in its group; the text box
-// read whole. Once the QApplication exists, so that these come before Qt's own.
+// The window as a window; the announcement as a notification; each option with its place in its
+// group; the text box read whole. Once the QApplication exists, so that these come before Qt's own.
 void installAccessibleInterfaces();
 
 } // namespace kestrovel::runtime::qt

@@ -38,8 +38,7 @@ void stayReachableByScreenReaders() {
     }
 }
 
-void preferXWayland() {
-    const Desktop& desktop = currentDesktop();
+void preferXWayland(const Desktop& desktop) {
     Session session{
         .wayland = qgetenv("XDG_SESSION_TYPE") == "wayland",
         .xDisplay = !qEnvironmentVariableIsEmpty("DISPLAY"),
@@ -60,10 +59,10 @@ void preferXWayland() {
 
 } // namespace
 
-void prepareDesktopEnvironment() {
+void prepareDesktopEnvironment(const Desktop& desktop) {
     preventSessionBusAutolaunch();
     stayReachableByScreenReaders();
-    preferXWayland();
+    preferXWayland(desktop);
 }
 
 } // namespace kestrovel::runtime::qt

@@ -1,6 +1,8 @@
 #pragma once
 // What Qt reads from the Linux desktop's environment as it starts, prepared before it does.
 
+#include "runtime/qt/desktop/desktops.h"
+
 namespace kestrovel::runtime::qt {
 
 // Three settings, each only where the user has not chosen otherwise:
@@ -15,6 +17,6 @@ namespace kestrovel::runtime::qt {
 //   reads the desktop's "screen reader on" switch once, at start, and never again, so the
 //   program always registers with the desktop's accessibility bus.
 // - XWayland where the desktop's row asks for it (desktops.h).
-void prepareDesktopEnvironment();
+void prepareDesktopEnvironment(const Desktop& desktop);
 
 } // namespace kestrovel::runtime::qt

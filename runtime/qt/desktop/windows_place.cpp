@@ -1,10 +1,14 @@
-#include "runtime/qt/desktop/windows_place.h"
+#include "runtime/qt/desktop/window_frame.h"
 
 #include <windows.h>
 
 namespace kestrovel::runtime::qt {
 
-void placeAsWindowsDoes(QWidget& window) {
+// As CreateWindow's CW_USEDEFAULT places it. Qt's Windows plugin centres every new window itself,
+// so a second instance would open exactly over the first, which has no taskbar button to
+// bring it back by. A throwaway window made with CW_USEDEFAULT and destroyed at once tells the
+// place. Before the window is first shown.
+void placeAsTheDesktopDoes(QWidget& window) {
     const auto handle = reinterpret_cast<HWND>(window.winId());
     RECT frame{};
     GetWindowRect(handle, &frame);

@@ -2,7 +2,6 @@
 
 #include "runtime/qt/accessibility/interfaces.h"
 #include "runtime/qt/text.h"
-#include "runtime/qt/window/form_window.h"
 
 #include <QApplication>
 #include <QFont>
@@ -24,7 +23,6 @@ void configureApplication(const ProgramDescription& program) {
         QApplication::setStyle(chosen);
     }
     installAccessibleInterfaces();
-    FormWindow::installAccessibleInterface();
 
     // The default user-interface font, which a window description leaves every control but
     // those it gives a font of their own: Windows' own face at 8 points, the size such layouts

@@ -1,6 +1,7 @@
 #include "runtime/start_up.h"
 
 #include "runtime/exit_status.h"
+#include "runtime/qt/desktop/desktops.h"
 #include "runtime/qt/reports/error_report.h"
 #include "runtime/qt/reports/fatal_messages.h"
 #include "runtime/qt/start/application.h"
@@ -23,8 +24,9 @@ int run(const ProgramDescription& program) {
     openMissingStandardStreams();
     ignoreClosedPipes();
     qt::FatalMessageReport fatalMessages(program.executable);
+    const qt::Desktop& desktop = qt::currentDesktop();
 #ifndef _WIN32
-    qt::prepareDesktopEnvironment();
+    qt::prepareDesktopEnvironment(desktop);
 #endif
 
     // The program has no command line: Qt sees only the program's name.
@@ -38,7 +40,7 @@ int run(const ProgramDescription& program) {
     int status = kEndedByError;
     qt::reportingErrors(program, nullptr, [&] {
         SystemUniformDraw draws;
-        qt::FormAdapter form(program, draws);
+        qt::FormAdapter form(program, draws, desktop);
         form.window().show();
         status = QApplication::exec();
     });

@@ -109,8 +109,10 @@ QWidget* containerOf(FormWindow& window, const WindowDescription& description,
 
 } // namespace
 
-std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description) {
-    auto window = std::make_unique<FormWindow>(description.window);
+std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description,
+                                        const Desktop& desktop) {
+    auto window =
+        std::make_unique<FormWindow>(description.window, windowFrame(description.window, desktop));
 
     // Qt's tab chain and first focus follow creation order, so controls are created by tab
     // index; containers come before their contents in that order.

@@ -1,10 +1,10 @@
 #include "runtime/qt/window/control_adapter.h"
 
 #include "runtime/qt/text.h"
-#include "runtime/qt/window/form_window.h"
 
-#include <QLineEdit>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace kestrovel::runtime::qt {
 
@@ -24,8 +24,8 @@ Status ControlAdapter::writeText(std::string_view text) {
     box->setText(toQString(text));
     // Show the line from its start; the rest is reached by moving the caret.
     box->setCursorPosition(0);
-    if (auto* window = dynamic_cast<FormWindow*>(box->window())) {
-        window->lineWritten(*box);
+    if (std::ranges::find(written_, box) == written_.end()) {
+        written_.push_back(box);
     }
     return kSucceeded;
 }

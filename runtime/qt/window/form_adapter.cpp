@@ -4,7 +4,6 @@
 #include "runtime/qt/reports/error_report.h"
 #include "runtime/qt/text.h"
 #include "runtime/qt/window/build_window.h"
-#include "runtime/qt/window/control_adapter.h"
 #include "runtime/runtime_error.h"
 
 #include <QAbstractButton>
@@ -23,8 +22,10 @@ RuntimeError noSuchControl(std::string_view name, std::string_view why) {
 
 } // namespace
 
-FormAdapter::FormAdapter(const ProgramDescription& program, UniformDraw& draws)
-    : program_(program), draws_(draws), window_(buildWindow(program.startupWindow)) {
+FormAdapter::FormAdapter(const ProgramDescription& program, UniformDraw& draws,
+                         const Desktop& desktop)
+    : program_(program), draws_(draws), window_(buildWindow(program.startupWindow, desktop)),
+      announcement_(new Announcement(window_.get())) {
     for (const ControlRecord& record : program_.startupWindow.controls) {
         controls_.push_back(
             {record.name, record.kind, window_->findChild<QWidget*>(toQString(record.name))});
@@ -48,7 +49,7 @@ ControlRef FormAdapter::fetch(std::string_view name) {
     if (entry == controls_.end()) {
         throw noSuchControl(name, "is not on the window");
     }
-    return std::make_unique<ControlAdapter>(*entry->widget, entry->name, entry->kind);
+    return std::make_unique<ControlAdapter>(*entry->widget, entry->name, entry->kind, written_);
 }
 
 void FormAdapter::endProgram() {
@@ -61,13 +62,21 @@ void FormAdapter::deliver(const ClickHandler& handler, const QString& hint) {
     if (ending_) {
         return;
     }
-    const int linesBefore = window_->linesWritten();
+    written_.clear();
     if (!reportingErrors(program_, window_.get(), [&] { handler(*this); })) {
         end(kEndedByError); // nothing of the window is handled after the error
         return;
     }
-    if (!ending_ && !hint.isEmpty() && window_->linesWritten() == linesBefore) {
-        window_->announce(hint);
+    if (ending_) {
+        return;
+    }
+    for (const QLineEdit* box : written_) {
+        if (!box->hasFocus()) {
+            announcement_->announce(box->text());
+        }
+    }
+    if (written_.empty() && !hint.isEmpty()) {
+        announcement_->announce(hint);
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The running window as the Form a click handler holds: built from its description, its
 // buttons bound to their click handlers, each click delivered under the runtime's error
-// report; each control it hands out is a ControlAdapter.
+// report and what it wrote told to screen readers; each control it hands out is a
+// ControlAdapter.
 
 #include "runtime/program_description.h"
+#include "runtime/qt/accessibility/announcement.h"
+#include "runtime/qt/desktop/desktops.h"
+#include "runtime/qt/window/control_adapter.h"
 #include "runtime/qt/window/form_window.h"
 
 #include <QWidget>
@@ -15,7 +19,8 @@ namespace kestrovel::runtime::qt {
 
 class FormAdapter final : public Form {
 public:
-    FormAdapter(const ProgramDescription& program, UniformDraw& draws);
+    // The window framed as `desktop` frames it.
+    FormAdapter(const ProgramDescription& program, UniformDraw& draws, const Desktop& desktop);
 
     FormWindow& window() { return *window_; }
 
@@ -24,7 +29,8 @@ public:
     void endProgram() override;
 
 private:
-    // `hint`, where the button has one, is announced when the click wrote nothing.
+    // A screen reader speaks a box's new text only where its focus is, so a line written
+    // elsewhere is announced; `hint`, where the button has one, when the click wrote nothing.
     void deliver(const ClickHandler& handler, const QString& hint);
     void end(int status);
 
@@ -39,7 +45,9 @@ private:
     const ProgramDescription program_;
     UniformDraw& draws_;
     std::unique_ptr<FormWindow> window_;
+    Announcement* announcement_; // a child of window_
     std::vector<Entry> controls_;
+    BoxesWritten written_; // by the click being delivered
     bool ending_ = false;
 };
 

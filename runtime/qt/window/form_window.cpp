@@ -1,15 +1,10 @@
 #include "runtime/qt/window/form_window.h"
 
 #include "runtime/qt/controls/colours.h"
-#include "runtime/qt/desktop/desktops.h"
 #include "runtime/qt/desktop/x11_taskbar.h"
-#ifdef _WIN32
-#include "runtime/qt/desktop/windows_place.h"
-#endif
 #include "runtime/qt/text.h"
 #include "runtime/runtime_error.h"
 
-#include <QAccessibleWidget>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -49,48 +44,23 @@ QStringList iconFiles(std::string_view folder) {
     return files;
 }
 
-Qt::WindowFlags frameFlags(BorderStyle border, const Desktop& desktop) {
-    const Qt::WindowFlags type = desktop.utilityType ? Qt::Tool : Qt::Window;
-    switch (border) {
-    case BorderStyle::fixedToolWindow:
-        if (drawsOwnFrame()) {
-            return type | Qt::FramelessWindowHint; // Qt drops it beside any button hint
-        }
-        // A small title bar with a close button only; the fixed size comes from setFixedSize,
-        // and on Windows the thin fixed border (no sizing border) from the last flag.
-        return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-               Qt::MSWindowsFixedSizeDialogHint;
-    }
-    return Qt::Window;
-}
-
-QAccessibleInterface* accessibleFormWindow(const QString&, QObject* object) {
-    auto* window = dynamic_cast<FormWindow*>(object);
-    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
-}
-
 } // namespace
 
-void FormWindow::installAccessibleInterface() {
-    QAccessible::installFactory(accessibleFormWindow);
-}
-
-FormWindow::FormWindow(const WindowRecord& record)
+FormWindow::FormWindow(const WindowRecord& record, const WindowFrame& frame)
     : picturePath_(toQString(record.picture)),
       picture_(loadPixmap(record.picture, "background picture")),
-      announcement_(new Announcement(this)), iconFiles_(iconFiles(record.iconSizes)) {
+      iconFiles_(iconFiles(record.iconSizes)) {
     setObjectName(toQString(record.name));
     setWindowTitle(toQString(record.caption));
     // The window manager gets the icon's other sizes once the first frame is drawn: reading
     // them all, up to 256 x 256, would slow the start.
     setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
 
-    const Desktop& desktop = currentDesktop();
-    setWindowFlags(frameFlags(record.border, desktop));
+    setWindowFlags(frame.flags);
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
     setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
-    if (drawsOwnFrame()) {
+    if (frame.ownTitleBar) {
         titleBar_ = new TitleBar(*this); // owned by the window
         setFixedSize(width(), height() + titleBar_->height());
     }
@@ -98,23 +68,10 @@ FormWindow::FormWindow(const WindowRecord& record)
     setAutoFillBackground(true);
     setColour(*this, Layer::back, record.back);
 
-    if (!record.showInTaskbar && desktop.skipTaskbar) {
+    if (frame.skipTaskbar) {
         skipTaskbar(*this);
     }
-#ifdef _WIN32
-    placeAsWindowsDoes(*this);
-#endif
-}
-
-void FormWindow::announce(const QString& text) {
-    announcement_->announce(text);
-}
-
-void FormWindow::lineWritten(const QLineEdit& box) {
-    ++linesWritten_;
-    if (!box.hasFocus()) {
-        announce(box.text());
-    }
+    placeAsTheDesktopDoes(*this);
 }
 
 QPoint FormWindow::clientOrigin() const {

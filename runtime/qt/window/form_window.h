@@ -4,12 +4,11 @@
 // minimised. Where the program draws its own frame (title_bar.h), the title bar is part of
 // the window and the client area lies below it.
 
-#include "runtime/qt/accessibility/announcement.h"
+#include "runtime/qt/desktop/window_frame.h"
 #include "runtime/qt/desktop/x11_window_state.h"
 #include "runtime/qt/window/title_bar.h"
 #include "runtime/window_description.h"
 
-#include <QLineEdit>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -20,21 +19,9 @@ namespace kestrovel::runtime::qt {
 
 class FormWindow final : public QWidget {
 public:
-    // Raises RuntimeError when the picture or the icon cannot be loaded.
-    explicit FormWindow(const WindowRecord& record);
-
-    // Screen readers see the window as a window (a frame), not as the filler Qt reports for
-    // a plain top-level widget. Once the QApplication exists.
-    static void installAccessibleInterface();
-
-    // Tells a screen reader of `text` at once, wherever its focus is.
-    void announce(const QString& text);
-
-    // The program wrote a line into `box`: a screen reader speaks a box's new text only where
-    // its focus is, so elsewhere it is announced. Counted, so that a click that wrote nothing
-    // can be told apart.
-    void lineWritten(const QLineEdit& box);
-    int linesWritten() const { return linesWritten_; }
+    // Framed as `frame` says. Raises RuntimeError when the picture or the icon cannot be
+    // loaded.
+    FormWindow(const WindowRecord& record, const WindowFrame& frame);
 
     // The client area's top-left corner in the window.
     QPoint clientOrigin() const;
@@ -49,12 +36,10 @@ private:
 
     QString picturePath_;
     QPixmap picture_;
-    QPixmap doublePicture_; // read once a screen with a device pixel ratio above 1 shows it
-    Announcement* announcement_;
+    QPixmap doublePicture_;        // read once a screen with a device pixel ratio above 1 shows it
     TitleBar* titleBar_ = nullptr; // where the program draws its own frame
     QStringList iconFiles_;        // until the window manager has every size of the icon
-    int linesWritten_ = 0;
-    bool restoring_ = false; // from a minimise, until the window manager shows it again
+    bool restoring_ = false;       // from a minimise, until the window manager shows it again
     std::unique_ptr<WindowStateWatch> stateWatch_;
 };
 

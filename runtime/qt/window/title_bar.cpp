@@ -1,7 +1,6 @@
 #include "runtime/qt/window/title_bar.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -14,10 +13,6 @@ constexpr int kButtonRight = 5; // from the button to the window's right edge
 constexpr int kCrossInset = 5;  // from the button's edge to its cross
 
 } // namespace
-
-bool drawsOwnFrame() {
-    return QGuiApplication::platformName() == QLatin1String("wayland");
-}
 
 TitleBar::TitleBar(QWidget& window) : QWidget(&window) {
     setObjectName(QStringLiteral("titleBar"));

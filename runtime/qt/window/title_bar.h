@@ -31,7 +31,4 @@ private:
     QPoint pressedAt_;
 };
 
-// Whether the program draws its own frame: as a native Wayland client.
-bool drawsOwnFrame();
-
 } // namespace kestrovel::runtime::qt

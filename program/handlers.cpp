@@ -1,11 +1,11 @@
-#include "window/handlers.h"
+#include "program/handlers.h"
 
+#include "program/roll_options.h"
 #include "roll/roll_dice.h"
-#include "window/roll_options.h"
 
 #include <cstdint>
 
-namespace kestrovel::window {
+namespace kestrovel::program {
 namespace {
 
 using runtime::ControlRef;
@@ -51,4 +51,4 @@ void cmdQuit_Click(Form& frmDice) {
     frmDice.endProgram();
 }
 
-} // namespace kestrovel::window
+} // namespace kestrovel::program

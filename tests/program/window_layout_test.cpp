@@ -1,6 +1,7 @@
 // The window as the runtime builds it from frmDice's description, checked widget by widget
 // against the description and against the invariants a fixed layout must keep.
 
+#include "program/frm_dice.h"
 #include "runtime/qt/accessibility/announcement.h"
 #include "runtime/qt/controls/group_frame.h"
 #include "runtime/qt/controls/legible_colour.h"
@@ -11,7 +12,6 @@
 #include "support/raised_error.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
-#include "window/frm_dice.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -114,7 +114,7 @@ private Q_SLOTS:
                                                   nullptr;
                                        }),
                  1);
-        for (const ControlRecord& record : window::frmDice.controls) {
+        for (const ControlRecord& record : program::frmDice.controls) {
             const QString name = runtime::qt::toQString(record.name);
             auto* widget = running.window().findChild<QWidget*>(name);
             QVERIFY2(widget != nullptr, qPrintable(name));
@@ -470,7 +470,7 @@ private Q_SLOTS:
     void faultyDescriptionsRaiseTheRuntimeError() {
         using runtime::Colour;
         using runtime::ErrorNumber;
-        const runtime::WindowRecord good = window::frmDice.window;
+        const runtime::WindowRecord good = program::frmDice.window;
         runtime::WindowRecord noPicture = good;
         noPicture.picture = ":/kestrovel/missing.jpg";
         runtime::WindowRecord missingIconSize = good;
@@ -490,7 +490,8 @@ private Q_SLOTS:
             {"unknown system colour", {good, unknownColour}, ErrorNumber::badDescription},
         };
         for (const auto& c : cases) {
-            const auto error = raisedError([&] { runtime::qt::buildWindow(c.description); });
+            const auto error = raisedError(
+                [&] { runtime::qt::buildWindow(c.description, runtime::qt::kOtherDesktop); });
             QVERIFY2(error && error->number() == c.error, c.name);
         }
     }

@@ -3,8 +3,8 @@
 
 #include "runtime/window_description.h"
 
-namespace kestrovel::window {
+namespace kestrovel::program {
 
 extern const runtime::WindowDescription frmDice;
 
-} // namespace kestrovel::window
+} // namespace kestrovel::program

@@ -1,12 +1,12 @@
-#include "window/frm_dice.h"
+#include "program/frm_dice.h"
 
-#include "window/roll_options.h"
+#include "program/roll_options.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-namespace kestrovel::window {
+namespace kestrovel::program {
 namespace {
 
 using runtime::Alignment;
@@ -119,4 +119,4 @@ const runtime::WindowDescription frmDice{
     .controls = kControls,
 };
 
-} // namespace kestrovel::window
+} // namespace kestrovel::program

@@ -1,17 +1,17 @@
 // The Roll and Quit handlers against a window double: the order in which Roll examines the
 // options, what counts as selected, what it holds, and how failures leave it.
 
+#include "program/handlers.h"
 #include "runtime/runtime_error.h"
 #include "support/described_dice.h"
 #include "support/fake_form.h"
 #include "support/raised_error.h"
-#include "window/handlers.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace kestrovel::window {
+namespace kestrovel::program {
 namespace {
 
 using runtime::ErrorNumber;
@@ -172,4 +172,4 @@ TEST(QuitHandler, EndsTheProgramAndTouchesNoControl) {
 }
 
 } // namespace
-} // namespace kestrovel::window
+} // namespace kestrovel::program

@@ -1,9 +1,9 @@
-#include "window/program.h"
+#include "program/program.h"
 
-#include "window/frm_dice.h"
-#include "window/handlers.h"
+#include "program/frm_dice.h"
+#include "program/handlers.h"
 
-namespace kestrovel::window {
+namespace kestrovel::program {
 
 runtime::ProgramDescription kestrovelDescription() {
     return {
@@ -15,4 +15,4 @@ runtime::ProgramDescription kestrovelDescription() {
     };
 }
 
-} // namespace kestrovel::window
+} // namespace kestrovel::program

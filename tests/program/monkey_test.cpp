@@ -91,7 +91,7 @@ private Q_SLOTS:
     void randomActionsKeepTheWindowConsistent() {
         runtime::SystemUniformDraw draws;
         int quits = 0;
-        RunningWindow running(draws, withClick(window::kestrovelDescription(), "cmdQuit",
+        RunningWindow running(draws, withClick(program::kestrovelDescription(), "cmdQuit",
                                                [&](runtime::Form&) { ++quits; }));
         QWidget& window = running.window();
         auto& display = running.control<QLineEdit>("txtDisp");

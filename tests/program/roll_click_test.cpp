@@ -1,13 +1,13 @@
 // Roll and Quit on the real window, driven by real clicks, with the runtime's own event
 // delivery and error report in between.
 
+#include "program/handlers.h"
 #include "runtime/random/system_uniform_draw.h"
 #include "support/failing_form.h"
 #include "support/qt_test_main.h"
 #include "support/recording_draws.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
-#include "window/handlers.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -141,7 +141,7 @@ public:
                                  fault_ == Fault::optionReadFails
                                      ? FailingForm::Operation::optionRead
                                      : FailingForm::Operation::textWrite);
-                window::cmdRoll_Click(form);
+                program::cmdRoll_Click(form);
             };
         case Fault::wrongKind:
             return [this](runtime::Form& form) {
@@ -162,7 +162,7 @@ public:
         case Fault::randomSourceStuck:
             break;
         }
-        return window::cmdRoll_Click;
+        return program::cmdRoll_Click;
     }
 
     // Rolls ten as often as the system's first block serves, so that the next Roll's refill
@@ -404,7 +404,7 @@ private Q_SLOTS:
 
         // Given a window whose Roll meets the fault,
         Injection injection(fault, control.toStdString());
-        RunningWindow running(injection.draws(), withClick(window::kestrovelDescription(),
+        RunningWindow running(injection.draws(), withClick(program::kestrovelDescription(),
                                                            "cmdRoll", injection.handler()));
         QTest::keyClicks(&running.control("txtDisp"), "before");
         for (const QString& name : selected) {

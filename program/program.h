@@ -4,8 +4,8 @@
 
 #include "runtime/program_description.h"
 
-namespace kestrovel::window {
+namespace kestrovel::program {
 
 runtime::ProgramDescription kestrovelDescription();
 
-} // namespace kestrovel::window
+} // namespace kestrovel::program

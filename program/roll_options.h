@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-namespace kestrovel::window {
+namespace kestrovel::program {
 
 struct CountOption {
     std::string_view name;
@@ -44,4 +44,4 @@ inline constexpr auto kDieOptions = std::to_array<DieOption>({
     {"optd100", roll::DieType::d100},
 });
 
-} // namespace kestrovel::window
+} // namespace kestrovel::program

@@ -3,7 +3,7 @@
 
 #include "runtime/form.h"
 
-namespace kestrovel::window {
+namespace kestrovel::program {
 
 // Roll: finds the selected (count, die) pair, if any, and shows its result line in txtDisp.
 void cmdRoll_Click(runtime::Form& frmDice);
@@ -11,4 +11,4 @@ void cmdRoll_Click(runtime::Form& frmDice);
 // Quit: ends the program at once.
 void cmdQuit_Click(runtime::Form& frmDice);
 
-} // namespace kestrovel::window
+} // namespace kestrovel::program

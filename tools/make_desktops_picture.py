@@ -17,15 +17,14 @@ import time
 from PIL import Image, ImageDraw
 
 from harness.base import wait_for
-from harness.desktops import DESKTOPS, Desktop
+from harness.desktops import DESKTOPS, KDE, WESTON, Desktop
 from harness.program import Program
-from harness.program_window import client_size, find_picture, picture, wait_until_shown
+from harness.program_window import (client_size, find_picture, own_title_bar, picture,
+                                    wait_until_shown)
 from harness.x11 import BreezeDarkSession
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MARGIN = 12  # around the frame, so that its edges and shadow show
-# The program's own title bar under weston: 30 px above the client area.
-OWN_FRAME = (0, 0, 30, 0)
 
 
 def framed(shot, origin, extents):
@@ -41,11 +40,11 @@ def panel(desktop, binary):
     with desktop.session() as session:
         program = Program(session, [binary])
         try:
-            if desktop.family == "weston":
+            if desktop.family is WESTON:
                 image = picture()
                 origin = wait_for("the window's picture",
                                   lambda: find_picture(session.screen_image(), image), 15.0, 0.2)
-                extents = OWN_FRAME
+                extents = (0, 0, own_title_bar()[0], 0)  # the program's own, above
             else:
                 window = session.wait_for_window("Kestrovel")
                 origin = wait_until_shown(session, window)
@@ -57,7 +56,7 @@ def panel(desktop, binary):
 
 
 def main(binary, output):
-    dark = Desktop("kdedark", "KWin (KDE, X11), Breeze Dark", BreezeDarkSession, "kde")
+    dark = Desktop("kdedark", "KWin (KDE, X11), Breeze Dark", BreezeDarkSession, KDE)
     panels = [(desktop.title, panel(desktop, binary)) for desktop in DESKTOPS + [dark]]
     caption = 24
     width = sum(image.width for _, image in panels)

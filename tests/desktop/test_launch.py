@@ -10,16 +10,16 @@ import pytest
 
 from harness import accessible
 from harness.base import TimedOut, wait_for
-from harness.desktops import for_desktops
+from harness.desktops import GNOME, WESTON, for_desktops
 from harness.program_window import (TEN_FACES_OF_A_D100, client_size, display_text,
-                                    find_picture, picture, roll_ten_d100, selector,
-                                    wait_until_shown)
+                                    find_picture, own_title_bar, picture, roll_ten_d100,
+                                    selector, wait_until_shown)
 
-under_x = for_desktops(lambda d: d.family != "weston")
+under_x = for_desktops(lambda d: d.family is not WESTON)
 # Where the window switcher is the way back to a covered window.
-reachable = for_desktops(lambda d: d.family in ("gnome", "kde"))
-gnome_wayland = for_desktops(lambda d: d.family == "gnome" and d.wayland)
-weston = for_desktops(lambda d: d.family == "weston")
+reachable = for_desktops(lambda d: d.family.normal_window)
+gnome_wayland = for_desktops(lambda d: d.family is GNOME and d.wayland)
+weston = for_desktops(lambda d: d.family is WESTON)
 
 
 @pytest.fixture(scope="module")
@@ -126,10 +126,9 @@ def test_a_normal_window_off_the_taskbar_only_where_there_is_one(desktop_entry, 
                                                                  window):
     x = desktop.x
     assert "_NET_WM_WINDOW_TYPE_NORMAL" in x.property(window.id, "_NET_WM_WINDOW_TYPE")
-    # GNOME has no taskbar; KDE has one.
     skips_taskbar = "_NET_WM_STATE_SKIP_TASKBAR" in (x.property(window.id, "_NET_WM_STATE")
                                                       or [])
-    assert skips_taskbar == (desktop_entry.family == "kde")
+    assert skips_taskbar == desktop_entry.family.skips_taskbar
     assert x.motif_functions(window.id) & (0x08 | 0x10) == 0, "no minimise or maximise"
 
 
@@ -190,6 +189,13 @@ class WestonWindow:
         """A click at a point of the client area (a negative y is in the title bar)."""
         self.desktop.click(self.origin[0] + x, self.origin[1] + y)
 
+    def click_close(self, beside=0):
+        """A click in the middle of the title bar's close button, or `beside` buttons left of
+        it, where another button would be."""
+        left, top, right, bottom = own_title_bar()[1]
+        pitch = client_size()[0] - left  # a button and the gap after it
+        self.click((left + right) // 2 - beside * pitch, (top + bottom) // 2)
+
 
 @pytest.fixture
 def own_window(desktop, launch):
@@ -216,8 +222,7 @@ def test_roll_through_accessible_actions_writes_a_valid_line(desktop, own_window
 
 @weston
 def test_closing_it_from_its_title_bar_ends_it_normally(own_window):
-    # The close button, 14 pixels in from the client area's right edge and above it.
-    own_window.click(client_size()[0] - 14, -14)
+    own_window.click_close()
     assert own_window.program.ended_with() == 0
 
 
@@ -225,19 +230,19 @@ def test_closing_it_from_its_title_bar_ends_it_normally(own_window):
 def test_its_own_title_bar_offers_a_close_button_only(desktop, own_window):
     # The title bar's last 100 pixels, across the middle third of its height.
     x, y = own_window.origin
-    width = client_size()[0]
-    assert buttons_in(desktop.screen_image().crop((x + width - 100, y - 20, x + width,
-                                                   y - 10))) == 1
+    width, height = client_size()[0], own_title_bar()[0]
+    assert buttons_in(desktop.screen_image().crop((x + width - 100, y - height * 2 // 3,
+                                                   x + width, y - height // 3))) == 1
 
 
 @weston
 def test_a_click_beside_its_close_button_ends_nothing(own_window):
     # Where a maximise button would be: a maximised fixed-size window ends on a protocol
     # error at its next frame.
-    own_window.click(client_size()[0] - 37, -15)
+    own_window.click_close(beside=1)
     time.sleep(0.5)
     own_window.click(*selector("opt3"))
     time.sleep(1.0)
     assert own_window.program.poll() is None, "the program ended"
-    own_window.click(client_size()[0] - 14, -14)
+    own_window.click_close()
     assert own_window.program.ended_with() == 0

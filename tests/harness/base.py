@@ -85,6 +85,8 @@ class Session:
     programs write what they say, kept as evidence when a test fails."""
 
     def __init__(self):
+        # What XDG_CURRENT_DESKTOP names to the session's programs; None for none.
+        self.desktop_name = None
         self.env = dict(os.environ)
         self.runtime_dir = None
         self.home = None

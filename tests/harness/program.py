@@ -9,6 +9,7 @@ import subprocess
 import psutil
 
 from harness.base import TimedOut
+from harness.x11 import KWIN, MUTTER
 
 BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
 SANITIZED = os.environ.get("KESTROVEL_SANITIZED") == "1"
@@ -29,7 +30,7 @@ def under_sanitizers(env, desktop_env):
     env["LD_PRELOAD"] = ":".join(filter(None, (os.environ["KESTROVEL_KEEP_LIBRARIES_LOADED"],
                                                env.get("LD_PRELOAD"))))
     options = ["verify_asan_link_order=0"]
-    if desktop_env.get("XDG_CURRENT_DESKTOP") in ("GNOME", "KDE"):
+    if desktop_env.get("XDG_CURRENT_DESKTOP") in (MUTTER.desktop, KWIN.desktop):
         options.append("detect_leaks=0")
     env["ASAN_OPTIONS"] = ":".join(options)
     return env

@@ -1,6 +1,7 @@
-"""The program's window as the desktop tests drive it from outside: its size and the places
-of its controls, read from the window table that the build writes from the window's own
-description (KESTROVEL_WINDOW_TABLE); its picture and how to find it on a screen; and a roll
+"""The program's window as the desktop tests drive it from outside: its size, the places of
+its controls and of its own title bar's close button, read from the window table that the
+build writes from the window's own description and the runtime's (KESTROVEL_WINDOW_TABLE);
+its picture and how to find it on a screen; and a roll
 of ten d100 chosen by clicks and read back as a user copies it."""
 
 import functools
@@ -39,6 +40,15 @@ def box(name):
     control = window_table()["controls"][name]
     return (control["left"], control["top"], control["left"] + control["width"],
             control["top"] + control["height"])
+
+
+def own_title_bar():
+    """The title bar the program draws where no compositor frames it: its height, and its
+    close button's box in the client area's pixels (above it: left, top, right, bottom)."""
+    bar = window_table()["ownTitleBar"]
+    button = bar["closeButton"]
+    return bar["height"], (button["left"], button["top"], button["left"] + button["width"],
+                           button["top"] + button["height"])
 
 
 def selector(name):

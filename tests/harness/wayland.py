@@ -35,6 +35,7 @@ class NestedWaylandSession(XSession):
         self.scale = scale
         super().__init__(self.HOST_MANAGER, 256 + round(1024 * scale), 256 + round(768 * scale))
         self.switcher_shortcut = self.COMPOSITOR.switcher_shortcut
+        self.desktop_name = self.COMPOSITOR.desktop
         self._input_env = None  # the host Xvfb's, once the compositor runs on it
         self.host = None
         self.output_origin = None
@@ -62,7 +63,7 @@ class NestedWaylandSession(XSession):
                                                                             SOCKET)))
         self._input_env = dict(self.env)
         self.env.update(xwayland, WAYLAND_DISPLAY=SOCKET, XDG_SESSION_TYPE="wayland",
-                        XDG_CURRENT_DESKTOP=self.COMPOSITOR.desktop)
+                        XDG_CURRENT_DESKTOP=self.desktop_name)
         self.host, self.x = self.x, self.connect(self.env)
         # The compositor's output: its window on the Xvfb.
         output = wait_for("the compositor's window on the host display",

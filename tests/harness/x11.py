@@ -40,6 +40,7 @@ class XSession(Session):
     def __init__(self, manager=OPENBOX, width=1024, height=768):
         super().__init__()
         self.manager = manager
+        self.desktop_name = manager.desktop
         self.size = (width, height)
         self.x = None
 

@@ -8,9 +8,7 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
-constexpr int kButton = 18;     // the close button's side
-constexpr int kButtonRight = 5; // from the button to the window's right edge
-constexpr int kCrossInset = 5;  // from the button's edge to its cross
+constexpr int kCrossInset = 5; // from the button's edge to its cross
 
 } // namespace
 
@@ -22,10 +20,6 @@ TitleBar::TitleBar(QWidget& window) : QWidget(&window) {
     setBackgroundRole(QPalette::Window);
 }
 
-QRect TitleBar::closeButton() const {
-    return {width() - kButtonRight - kButton, (kHeight - kButton) / 2, kButton, kButton};
-}
-
 void TitleBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -34,7 +28,8 @@ void TitleBar::paintEvent(QPaintEvent*) {
                      window()->windowTitle());
     QPen cross(palette().color(QPalette::WindowText), 2);
     painter.setPen(cross);
-    const QRect box = closeButton().adjusted(kCrossInset, kCrossInset, -kCrossInset, -kCrossInset);
+    const QRect box =
+        closeButtonIn(width()).adjusted(kCrossInset, kCrossInset, -kCrossInset, -kCrossInset);
     painter.drawLine(box.topLeft(), box.bottomRight());
     painter.drawLine(box.bottomLeft(), box.topRight());
 }
@@ -42,7 +37,7 @@ void TitleBar::paintEvent(QPaintEvent*) {
 void TitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         pressedAt_ = event->position().toPoint();
-        press_ = closeButton().contains(pressedAt_) ? Press::onClose : Press::onBar;
+        press_ = closeButtonIn(width()).contains(pressedAt_) ? Press::onClose : Press::onBar;
     }
 }
 
@@ -59,7 +54,7 @@ void TitleBar::mouseMoveEvent(QMouseEvent* event) {
 
 void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && press_ == Press::onClose &&
-        closeButton().contains(event->position().toPoint())) {
+        closeButtonIn(width()).contains(event->position().toPoint())) {
         window()->close();
     }
     press_ = Press::none;

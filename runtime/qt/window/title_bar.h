@@ -16,8 +16,10 @@ public:
     // Across the top of `window`, whose title it shows.
     explicit TitleBar(QWidget& window);
 
-    // The close button's box, in the title bar.
-    QRect closeButton() const;
+    // The close button's box in a title bar `width` wide.
+    static constexpr QRect closeButtonIn(int width) {
+        return {width - kButtonRight - kButton, (kHeight - kButton) / 2, kButton, kButton};
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +28,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr int kButton = 18;     // the close button's side
+    static constexpr int kButtonRight = 5; // from the button to the window's right edge
+
     enum class Press { none, onClose, onBar };
     Press press_ = Press::none;
     QPoint pressedAt_;

@@ -23,8 +23,9 @@ using kestrovel::roll::RollRequest;
 using kestrovel::runtime::SystemUniformDraw;
 using kestrovel::runtime::UniformDraw;
 
-// The predictable generator the program no longer uses, behind the same interface: the
-// yardstick for what a draw from the system's generator costs.
+// A fast predictable generator behind the same interface, the kind a dice roller might use
+// where fairness mattered less: the yardstick for what a draw from the system's generator
+// costs.
 class MersenneTwisterDraws final : public UniformDraw {
 public:
     float next() override { return static_cast<float>(generator_() >> 8) * 0x1p-24f; }

@@ -28,8 +28,8 @@ constexpr std::string_view kRollHint = "Choose a number of dice rolls and a die 
 constexpr auto kControls = std::to_array<ControlRecord>({
 //   name          kind          container     caption                 left   top  width height tab  back       fore
     {"lblTitle",   label,        "frmDice",    "Kestrovel",             240,  240, 6495,  495, 24, kStandard, kHighlightedText,
-        Appearance::threeD, BackStyle::transparent, Alignment::centre, &kTitleFont},
-    {"fraNumber",  groupFrame,   "frmDice",    "Number of Dice Rolls",  120, 5400, 3135, 1095,  1, kWhite, kWindowText, Appearance::flat},
+        {.backStyle = BackStyle::transparent, .alignment = Alignment::centre, .font = &kTitleFont}},
+    {"fraNumber",  groupFrame,   "frmDice",    "Number of Dice Rolls",  120, 5400, 3135, 1095,  1, kWhite, kWindowText, {.appearance = Appearance::flat}},
     {"opt1",       optionButton, "fraNumber",  "1",                     120,  360,  495,  255,  2, kWhite},
     {"opt2",       optionButton, "fraNumber",  "2",                     720,  360,  495,  255,  3, kWhite},
     {"opt3",       optionButton, "fraNumber",  "3",                    1320,  360,  495,  255,  4, kWhite},
@@ -40,7 +40,7 @@ constexpr auto kControls = std::to_array<ControlRecord>({
     {"opt8",       optionButton, "fraNumber",  "8",                    1320,  720,  495,  255,  9, kWhite},
     {"opt9",       optionButton, "fraNumber",  "9",                    1920,  720,  495,  255, 10, kWhite},
     {"opt10",      optionButton, "fraNumber",  "10",                   2520,  720,  495,  255, 11, kWhite},
-    {"fraDieType", groupFrame,   "frmDice",    "Die Type",             3480, 5400, 3375, 1095, 12, kWhite, kWindowText, Appearance::flat},
+    {"fraDieType", groupFrame,   "frmDice",    "Die Type",             3480, 5400, 3375, 1095, 12, kWhite, kWindowText, {.appearance = Appearance::flat}},
     {"optD2",      optionButton, "fraDieType", "d2",                    240,  360,  495,  255, 13, kWhite},
     {"optD4",      optionButton, "fraDieType", "d4",                    840,  360,  495,  255, 14, kWhite},
     {"optD6",      optionButton, "fraDieType", "d6",                   1440,  360,  495,  255, 15, kWhite},
@@ -51,9 +51,9 @@ constexpr auto kControls = std::to_array<ControlRecord>({
     {"optD30",     optionButton, "fraDieType", "d30",                  1800,  720,  615,  315, 20, kWhite},
     {"optd100",    optionButton, "fraDieType", "d100",                 2520,  720,  735,  315, 21, kWhite},
     {"cmdRoll",    button,       "frmDice",    "Roll",                  120, 6600, 1215,  375, 22, kStandard, kStandard,
-        Appearance::threeD, BackStyle::opaque, Alignment::left, nullptr, "", kRollHint},
+        {.accessibleHint = kRollHint}},
     {"txtDisp",    textBox,      "frmDice",    "",                     1680, 6600, 3615,  285, 23, kStandard, kStandard,
-        Appearance::threeD, BackStyle::opaque, Alignment::left, nullptr, "Result"},
+        {.accessibleName = "Result"}},
     {"cmdQuit",    button,       "frmDice",    "Quit",                 5640, 6600, 1215,  375,  0},
 });
 // clang-format on

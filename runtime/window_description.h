@@ -46,6 +46,20 @@ enum class BackStyle { opaque, transparent };
 enum class Alignment { left, centre };
 enum class Appearance { threeD, flat };
 
+// What a record may say of a control beyond its place and colours, by name; what it leaves out
+// keeps its kind's standard.
+struct ControlDetails {
+    Appearance appearance = Appearance::threeD; // a group frame's border
+    BackStyle backStyle = BackStyle::opaque;
+    Alignment alignment = Alignment::left;
+    const Font* font = nullptr; // none: the default user-interface font
+    // What a screen reader calls a control that has no caption to be named by.
+    std::string_view accessibleName = {};
+    // What a screen reader is told when a click of this button writes nothing, so that a user
+    // who cannot see that nothing changed hears why.
+    std::string_view accessibleHint = {};
+};
+
 struct ControlRecord {
     std::string_view name;
     ControlKind kind;
@@ -58,15 +72,7 @@ struct ControlRecord {
     int tabIndex;
     Colour back = {};
     Colour fore = {};
-    Appearance appearance = Appearance::threeD;
-    BackStyle backStyle = BackStyle::opaque;
-    Alignment alignment = Alignment::left;
-    const Font* font = nullptr; // none: the default user-interface font
-    // What a screen reader calls a control that has no caption to be named by.
-    std::string_view accessibleName = {};
-    // What a screen reader is told when a click of this button writes nothing, so that a user
-    // who cannot see that nothing changed hears why.
-    std::string_view accessibleHint = {};
+    ControlDetails details = {};
 };
 
 enum class BorderStyle { fixedToolWindow };

@@ -9,7 +9,7 @@ made=$(mktemp -d)
 trap 'rm -rf "$made"' EXIT
 "$python" "$assets/make_artwork.py" "$made"
 for file in background.jpg kestrovel.ico icons/kestrovel-256.png; do
-    [ -f "$made/$file" ] || { echo "the script no longer makes $file"; exit 1; }
+    [ -f "$made/$file" ] || { echo "the script does not make $file"; exit 1; }
 done
 (cd "$made" && find . -type f | sort) | while read -r file; do
     cmp "$made/$file" "$assets/$file" || { echo "$file differs from what the script makes"; exit 1; }

@@ -11,7 +11,10 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
+#include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace kestrovel::testing {
 namespace {
@@ -148,6 +151,18 @@ private Q_SLOTS:
             QVERIFY(accessible->state().checked);
             QVERIFY(running.control<QRadioButton>(place.name).isChecked());
         }
+    }
+
+    // The quiet selection below silences the part of Qt's line edit that reports its
+    // changes, which is not public: this Qt must have it, and the box must not warn that it
+    // has not.
+    void theBoxFindsQtsLineControlToSilence() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QWidgetLineControl")));
+        ScriptedDraws draws({});
+        RunningWindow running(draws);
+        const QObjectList parts = running.control("txtDisp").children();
+        QVERIFY(std::ranges::any_of(
+            parts, [](const QObject* part) { return part->inherits("QWidgetLineControl"); }));
     }
 
     // Tab selects the box's text and leaving drops it, neither told as a change of selection

@@ -9,13 +9,18 @@ namespace kestrovel::runtime::qt {
 namespace {
 
 // The part of a line edit that holds its text and selection, and reports their changes, to
-// Qt's accessibility as to anyone. Not public; where a Qt has none, changes are told.
+// Qt's accessibility as to anyone. Not public: a Qt without it would tell every change.
+constexpr const char* kLineControl = "QWidgetLineControl";
+
 QObject* lineControlOf(QLineEdit& box) {
     for (QObject* child : box.children()) {
-        if (child->inherits("QWidgetLineControl")) {
+        if (child->inherits(kLineControl)) {
             return child;
         }
     }
+    qWarning("This Qt's line edit has no %s: a screen reader will hear the box's text "
+             "selected and unselected as the focus comes and goes.",
+             kLineControl);
     return nullptr;
 }
 
@@ -26,13 +31,14 @@ bool byKeyboard(Qt::FocusReason reason) {
 
 } // namespace
 
-TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+TextBox::TextBox(const QString& text, QWidget* parent)
+    : QLineEdit(text, parent), lineControl_(lineControlOf(*this)) {
     setMaxLength(std::numeric_limits<int>::max());
 }
 
 void TextBox::quietly(void (QLineEdit::*change)()) {
     {
-        const QSignalBlocker blocker(lineControlOf(*this));
+        const QSignalBlocker blocker(lineControl_);
         (this->*change)();
     }
     update();

@@ -21,6 +21,10 @@ protected:
 private:
     // Changes the selection by `change`, telling no one.
     void quietly(void (QLineEdit::*change)());
+
+    // The part of the line edit that reports its changes (text_box.cpp); none where this Qt
+    // has none, and a warning at start says so.
+    QObject* lineControl_;
 };
 
 } // namespace kestrovel::runtime::qt

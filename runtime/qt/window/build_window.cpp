@@ -25,12 +25,12 @@ QWidget* makeControl(const ControlRecord& record, QWidget* container) {
     case ControlKind::label: {
         auto* label = new QLabel(caption, container);
         const Qt::Alignment across =
-            record.alignment == Alignment::centre ? Qt::AlignHCenter : Qt::AlignLeft;
+            record.details.alignment == Alignment::centre ? Qt::AlignHCenter : Qt::AlignLeft;
         label->setAlignment(across | Qt::AlignTop);
         return label;
     }
     case ControlKind::groupFrame:
-        return new GroupFrame(caption, record.appearance == Appearance::flat, container);
+        return new GroupFrame(caption, record.details.appearance == Appearance::flat, container);
     case ControlKind::optionButton:
         return new OptionButton(caption, container);
     case ControlKind::button:
@@ -45,7 +45,7 @@ QWidget* makeControl(const ControlRecord& record, QWidget* container) {
 void applyColours(QWidget& widget, const ControlRecord& record) {
     setColour(widget, Layer::back, record.back);
     setColour(widget, Layer::fore, record.fore);
-    widget.setAutoFillBackground(record.backStyle == BackStyle::opaque);
+    widget.setAutoFillBackground(record.details.backStyle == BackStyle::opaque);
 }
 
 // Faces that stand in where a described face is not installed, each carried inside the
@@ -134,11 +134,12 @@ std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description,
         control->setGeometry(origin.x() + pixels(record->left), origin.y() + pixels(record->top),
                              pixels(record->width), pixels(record->height));
         applyColours(*control, *record);
-        if (record->font != nullptr) {
-            control->setFont(fontFor(*record->font));
+        const ControlDetails& details = record->details;
+        if (details.font != nullptr) {
+            control->setFont(fontFor(*details.font));
         }
-        if (!record->accessibleName.empty()) {
-            control->setAccessibleName(toQString(record->accessibleName));
+        if (!details.accessibleName.empty()) {
+            control->setAccessibleName(toQString(details.accessibleName));
         }
     }
     if (firstFocus != nullptr) {

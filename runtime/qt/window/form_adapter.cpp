@@ -38,7 +38,7 @@ FormAdapter::FormAdapter(const ProgramDescription& program, UniformDraw& draws,
         const auto& controls = program_.startupWindow.controls;
         const auto record = std::ranges::find(controls, click.control, &ControlRecord::name);
         const QString hint =
-            record != controls.end() ? toQString(record->accessibleHint) : QString();
+            record != controls.end() ? toQString(record->details.accessibleHint) : QString();
         QObject::connect(button, &QAbstractButton::clicked, window_.get(),
                          [this, handler = click.handler, hint] { deliver(handler, hint); });
     }

@@ -1,5 +1,6 @@
 #include "program/frm_dice.h"
 
+#include "program/handled_controls.h"
 #include "program/roll_options.h"
 
 #include <algorithm>
@@ -97,6 +98,15 @@ static_assert(std::ranges::all_of(kDieOptions,
                                                                roll::dieKind(option.die).faces);
                                   }),
               "each die option Roll reads is a button of fraDieType captioned d and its faces");
+
+constexpr bool holds(std::string_view name, runtime::ControlKind kind) {
+    const auto* control = std::ranges::find(kControls, name, &ControlRecord::name);
+    return control != kControls.end() && control->kind == kind;
+}
+
+static_assert(holds(kRollButton, button) && holds(kQuitButton, button),
+              "each button whose click the program handles is a button of frmDice");
+static_assert(holds(kDisplayBox, textBox), "the box Roll writes into is a text box of frmDice");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "program/handlers.h"
 
+#include "program/handled_controls.h"
 #include "program/roll_options.h"
 #include "roll/roll_dice.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 using runtime::ControlRef;
 using runtime::Form;
-
-constexpr std::string_view kDisplayBox = "txtDisp";
 
 std::int16_t readOption(runtime::Control& option) {
     const runtime::OptionRead read = option.readOption();

@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "program/frm_dice.h"
+#include "program/handled_controls.h"
 #include "program/handlers.h"
 
 namespace kestrovel::program {
@@ -11,7 +12,7 @@ runtime::ProgramDescription kestrovelDescription() {
         .executable = "kestrovel",
         .desktopId = "org.kestrovel.Kestrovel",
         .startupWindow = frmDice,
-        .clicks = {{"cmdRoll", cmdRoll_Click}, {"cmdQuit", cmdQuit_Click}},
+        .clicks = {{kRollButton, cmdRoll_Click}, {kQuitButton, cmdQuit_Click}},
     };
 }
 

@@ -12,6 +12,7 @@ import psutil
 import pytest
 
 from harness.base import require, wait_for
+from harness.fake_compositor import ANSWERS, ANSWERS_ONCE, SILENT, FakeCompositor
 from harness.program import SANITIZED
 from harness.program_window import click, client_size, wait_until_shown
 from harness.x11 import XSession
@@ -104,6 +105,44 @@ def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
         stderr = program.stderr()
         assert report_lines(stderr) == [NO_DISPLAY % tried], name
         assert "einstall" not in stderr, name
+
+
+def gnome_on_wayland(runtime_dir, **more):
+    """The variables of GNOME's Wayland session, with the session's X display as its
+    XWayland and its Wayland socket (if any) in `runtime_dir`."""
+    return dict(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME",
+                XDG_RUNTIME_DIR=str(runtime_dir), **more)
+
+
+# A scaled output as a compositor reports it (its mode twice its size in the layout), which
+# would take the program native.
+SCALED_OUTPUT = [("wl_output", 1), ("zxdg_output_manager_v1", 2)]
+
+
+@pytest.mark.parametrize("mode, offered", [
+    (SILENT, []),
+    (ANSWERS_ONCE, SCALED_OUTPUT),
+    (ANSWERS, SCALED_OUTPUT),
+], ids=["a compositor that never answers", "one that answers once, then stops",
+        "a scaled output and nothing to show a window on"])
+def test_a_compositor_that_cannot_answer_or_host_it_leaves_it_to_xwayland(
+        desktop, launch, tmp_path, mode, offered):
+    with FakeCompositor(str(tmp_path), "wayland-fake", mode, offered):
+        program = launch(gnome_on_wayland(tmp_path, WAYLAND_DISPLAY="wayland-fake"))
+        # Asked of the compositor within a second, not for ever: the window comes well
+        # within this.
+        desktop.wait_for_window("Kestrovel", timeout=5.0)
+        quit_by_space(desktop)
+        assert program.ended_with() == 0
+
+
+def test_a_wayland_socket_handed_to_it_is_never_taken(desktop, launch, tmp_path):
+    # Descriptor 2 named as the compositor's connection: taken and closed, the report line
+    # would go down the X connection opened in its place.
+    program = launch(gnome_on_wayland(tmp_path, WAYLAND_SOCKET="2", LD_PRELOAD=SHIM,
+                                      KESTROVEL_GETRANDOM="no-bytes"))
+    assert close_the_report(desktop, program) == 1
+    assert report_lines(program.stderr()) == [UNAVAILABLE % "the system call returned no bytes"]
 
 
 @pytest.mark.parametrize("mode, reason", [

@@ -101,30 +101,36 @@ private Q_SLOTS:
                  .skipTaskbar);
     }
 
-    // XWayland would have the compositor scale the window up, blurred, at any scale above 1.
+    // XWayland would have the compositor scale the window up, blurred, at any scale above 1;
+    // but a compositor that cannot show a native window gets the blurred one, not a crash.
     void xWaylandOnlyInAWaylandSessionWithAnXServerNoChoiceMadeAndNoScaling_data() {
         QTest::addColumn<bool>("wayland");
         QTest::addColumn<bool>("xDisplay");
         QTest::addColumn<bool>("platformChosen");
         QTest::addColumn<double>("outputScale");
+        QTest::addColumn<bool>("nativeWindowsHosted");
         QTest::addColumn<bool>("throughXWayland");
-        QTest::newRow("Wayland, XWayland there") << true << true << false << 1.0 << true;
-        QTest::newRow("an X11 session") << false << true << false << 1.0 << false;
-        QTest::newRow("no XWayland") << true << false << false << 1.0 << false;
-        QTest::newRow("the user chose") << true << true << true << 1.0 << false;
-        QTest::newRow("scaled by 1.25") << true << true << false << 1.25 << false;
-        QTest::newRow("scaled by 2") << true << true << false << 2.0 << false;
+        QTest::newRow("Wayland, XWayland there") << true << true << false << 1.0 << true << true;
+        QTest::newRow("an X11 session") << false << true << false << 1.0 << true << false;
+        QTest::newRow("no XWayland") << true << false << false << 1.0 << true << false;
+        QTest::newRow("the user chose") << true << true << true << 1.0 << true << false;
+        QTest::newRow("scaled by 1.25") << true << true << false << 1.25 << true << false;
+        QTest::newRow("scaled by 2") << true << true << false << 2.0 << true << false;
+        QTest::newRow("scaled, no native window possible")
+            << true << true << false << 2.0 << false << true;
     }
     void xWaylandOnlyInAWaylandSessionWithAnXServerNoChoiceMadeAndNoScaling() {
         QFETCH(bool, wayland);
         QFETCH(bool, xDisplay);
         QFETCH(bool, platformChosen);
         QFETCH(double, outputScale);
+        QFETCH(bool, nativeWindowsHosted);
         QFETCH(bool, throughXWayland);
         const Session session{.wayland = wayland,
                               .xDisplay = xDisplay,
                               .platformChosen = platformChosen,
-                              .outputScale = outputScale};
+                              .outputScale = outputScale,
+                              .nativeWindowsHosted = nativeWindowsHosted};
         QCOMPARE(runtime::qt::runsThroughXWayland(runtime::qt::desktopNamed("GNOME"), session),
                  throughXWayland);
     }

@@ -31,7 +31,7 @@ const Desktop& currentDesktop() {
 
 bool runsThroughXWayland(const Desktop& desktop, Session session) {
     return desktop.throughXWayland && session.wayland && session.xDisplay &&
-           !session.platformChosen && session.outputScale <= 1;
+           !session.platformChosen && (session.outputScale <= 1 || !session.nativeWindowsHosted);
 }
 
 } // namespace kestrovel::runtime::qt

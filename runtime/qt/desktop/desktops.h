@@ -41,8 +41,10 @@ struct Session {
     bool xDisplay;       // DISPLAY names an X server (XWayland)
     bool platformChosen; // QT_QPA_PLATFORM or QT_WAYLAND_DECORATION is set
     // How far the compositor scales an X client's window (wayland_outputs.h): above 1, through
-    // XWayland the window would be blurred, and natively it is drawn at the output's scale.
+    // XWayland the window would be blurred, and natively it is drawn at the output's scale,
+    // where the compositor can show a native window at all.
     double outputScale = 1;
+    bool nativeWindowsHosted = false;
 };
 bool runsThroughXWayland(const Desktop& desktop, Session session);
 

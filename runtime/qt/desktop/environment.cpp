@@ -50,7 +50,9 @@ void preferXWayland(const Desktop& desktop) {
     }
 #ifdef KESTROVEL_WAYLAND
     // Asked of the compositor only where the answer can change the choice.
-    session.outputScale = largestOutputScale();
+    const CompositorAnswer answer = askCompositor();
+    session.outputScale = answer.largestOutputScale;
+    session.nativeWindowsHosted = answer.hostsNativeWindows;
 #endif
     if (runsThroughXWayland(desktop, session)) {
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -4,8 +4,13 @@
 
 #include <wayland-client.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,7 +29,49 @@ struct Output {
 struct Outputs {
     zxdg_output_manager_v1* manager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
+    // The globals a native Qt window needs, as offered.
+    bool compositor = false;
+    bool sharedMemory = false;
+    bool shell = false;
 };
+
+using Clock = std::chrono::steady_clock;
+
+// A round trip that gives up at `deadline`: whether the compositor answered by then.
+// wl_display_roundtrip would wait for ever on a compositor that accepts and never answers.
+bool roundtripBy(wl_display* display, Clock::time_point deadline) {
+    bool answered = false;
+    static const wl_callback_listener kDone = {
+        .done = [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; },
+    };
+    const std::unique_ptr<wl_callback, decltype(&wl_callback_destroy)> sync(
+        wl_display_sync(display), &wl_callback_destroy);
+    wl_callback_add_listener(sync.get(), &kDone, &answered);
+    const pollfd unanswered{.fd = wl_display_get_fd(display), .events = POLLIN, .revents = 0};
+    while (!answered) {
+        if (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) < 0) {
+                return false;
+            }
+            continue;
+        }
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            return false;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd readable = unanswered;
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            wl_display_cancel_read(display);
+            return false;
+        }
+        if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 const wl_output_listener kOutputListener = {
     .geometry = [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
@@ -66,6 +113,12 @@ const wl_registry_listener kRegistryListener = {
             } else if (offered == zxdg_output_manager_v1_interface.name) {
                 outputs.manager = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
                     registry, name, &zxdg_output_manager_v1_interface, std::min(version, 2U)));
+            } else if (offered == "wl_compositor") {
+                outputs.compositor = true;
+            } else if (offered == "wl_shm") {
+                outputs.sharedMemory = true;
+            } else if (offered == "xdg_wm_base") {
+                outputs.shell = true;
             }
         },
     .global_remove = [](void*, wl_registry*, uint32_t) {},
@@ -73,28 +126,35 @@ const wl_registry_listener kRegistryListener = {
 
 } // namespace
 
-double largestOutputScale() {
+CompositorAnswer askCompositor() {
+    if (std::getenv("WAYLAND_SOCKET") != nullptr) {
+        return {};
+    }
     const std::unique_ptr<wl_display, decltype(&wl_display_disconnect)> display(
         wl_display_connect(nullptr), &wl_display_disconnect);
     if (display == nullptr) {
-        return 1;
+        return {};
     }
+    // A live compositor answers both round trips in milliseconds, even on a busy machine.
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(1);
     Outputs found;
     wl_registry* registry = wl_display_get_registry(display.get());
     wl_registry_add_listener(registry, &kRegistryListener, &found);
-    wl_display_roundtrip(display.get()); // the globals
-    if (found.manager != nullptr) {
+    bool answered = roundtripBy(display.get(), deadline); // the globals
+    if (answered && found.manager != nullptr) {
         for (const auto& output : found.outputs) {
             output->layout = zxdg_output_manager_v1_get_xdg_output(found.manager, output->output);
             zxdg_output_v1_add_listener(output->layout, &kLayoutListener, output.get());
         }
     }
-    wl_display_roundtrip(display.get()); // each output's mode and layout size
+    answered = answered && roundtripBy(display.get(), deadline); // each output's sizes
 
-    double largest = 1;
+    CompositorAnswer answer;
+    answer.hostsNativeWindows = answered && found.compositor && found.sharedMemory && found.shell;
     for (const auto& output : found.outputs) {
-        if (output->pixels > 0 && output->area > 0) {
-            largest = std::max(largest, std::sqrt(output->pixels / output->area));
+        if (answered && output->pixels > 0 && output->area > 0) {
+            answer.largestOutputScale =
+                std::max(answer.largestOutputScale, std::sqrt(output->pixels / output->area));
         }
         if (output->layout != nullptr) {
             zxdg_output_v1_destroy(output->layout);
@@ -105,7 +165,7 @@ double largestOutputScale() {
         zxdg_output_manager_v1_destroy(found.manager);
     }
     wl_registry_destroy(registry);
-    return largest;
+    return answer;
 }
 
 } // namespace kestrovel::runtime::qt

@@ -18,6 +18,7 @@ enum class ErrorNumber : int {
     randomSourceUnavailable = 7,
     outOfMemory = 8,
     noDisplay = 9,
+    systemLimit = 10,
 };
 
 class RuntimeError : public std::runtime_error {

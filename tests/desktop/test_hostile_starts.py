@@ -5,6 +5,7 @@ hangs, spins, dumps core or shows a line made from a broken source."""
 
 import errno
 import os
+import resource
 import socket
 import subprocess
 
@@ -168,6 +169,52 @@ def test_with_standard_error_a_pipe_nobody_reads_a_failure_is_still_reported(des
     finally:
         os.close(write_end)
     assert close_the_report(desktop, program) == 1
+
+
+TOO_FEW_FILES = ("kestrovel: Error 10: the program may open only %d files at once (ulimit -n), "
+                 "and it needs 32 to start; nothing was changed\n")
+TOO_LITTLE_ADDRESS_SPACE = (
+    "kestrovel: Error 8: not enough memory to start: the address space is limited to %d MiB "
+    "(ulimit -v), and the program needs 512 MiB; nothing was changed\n")
+# The sanitizers' runtime reserves terabytes of address space before the program starts, and
+# opens a pipe of its own to check that memory can be read (without one, a sound object reads
+# as having an invalid vptr).
+NOT_SANITIZED = pytest.mark.skipif(SANITIZED, reason="the sanitizers need room of their own")
+
+
+def limited(which, value):
+    """What sets a limit in the child before it starts, as `ulimit` does (soft and hard)."""
+    return lambda: resource.setrlimit(which, (value, value))
+
+
+@pytest.mark.parametrize("which, value, report", [
+    pytest.param(resource.RLIMIT_NOFILE, 4, TOO_FEW_FILES % 4, marks=NOT_SANITIZED),
+    (resource.RLIMIT_NOFILE, 12, TOO_FEW_FILES % 12),
+    pytest.param(resource.RLIMIT_AS, 140000 * 1024, TOO_LITTLE_ADDRESS_SPACE % 136,
+                 marks=NOT_SANITIZED),
+    pytest.param(resource.RLIMIT_AS, 350000 * 1024, TOO_LITTLE_ADDRESS_SPACE % 341,
+                 marks=NOT_SANITIZED),
+], ids=["ulimit -n 4", "ulimit -n 12", "ulimit -v 140000", "ulimit -v 350000"])
+def test_a_limit_too_low_to_start_is_reported_in_words(desktop, launch, which, value, report):
+    program = launch(preexec_fn=limited(which, value))
+    assert program.ended_with() == 1
+    assert report_lines(program.stderr()) == [report]
+
+
+@NOT_SANITIZED
+def test_with_the_address_space_it_needs_and_no_more_it_runs(desktop, launch):
+    program = launch(preexec_fn=limited(resource.RLIMIT_AS, 512 * 2**20))
+    quit_by_space(desktop)
+    assert program.ended_with() == 0
+
+
+@pytest.mark.parametrize("variable", ["FONTCONFIG_FILE", "XAUTHORITY"])
+def test_a_device_named_as_a_file_it_reads_at_start_is_set_aside(desktop, launch, variable):
+    # Read, /dev/zero never ends.
+    program = launch({variable: "/dev/zero"})
+    quit_by_space(desktop)
+    assert program.ended_with() == 0
+    assert "%s names /dev/zero, a device" % variable in program.stderr()
 
 
 @pytest.mark.skipif(SANITIZED,

@@ -32,6 +32,41 @@ void preventSessionBusAutolaunch() {
     }
 }
 
+// A file the environment names for the libraries to read before the window exists, and
+// what becomes of it when it names a device instead: read, /dev/zero is an endless file that
+// fontconfig and libXau would go on reading for ever.
+struct NamedFile {
+    const char* variable;
+    const char* what;
+    const char* insteadOfIt;
+    const char* setAsideTo; // the value that stands for no such file; null: unset
+};
+
+constexpr NamedFile kNamedFiles[] = {
+    {"FONTCONFIG_FILE", "font configuration", "the system's font configuration is used", nullptr},
+    {"XAUTHORITY", "X authority file", "no authority is offered to the X server", ""},
+};
+
+void setAsideDevicesNamedAsFiles() {
+    for (const NamedFile& named : kNamedFiles) {
+        const QByteArray path = qgetenv(named.variable);
+        std::error_code error;
+        const auto status = std::filesystem::status(path.toStdString(), error);
+        if (path.isEmpty() || error ||
+            (!std::filesystem::is_character_file(status) &&
+             !std::filesystem::is_block_file(status))) {
+            continue;
+        }
+        qWarning("%s names %s, a device, not a %s: %s.", named.variable, path.constData(),
+                 named.what, named.insteadOfIt);
+        if (named.setAsideTo != nullptr) {
+            qputenv(named.variable, named.setAsideTo);
+        } else {
+            qunsetenv(named.variable);
+        }
+    }
+}
+
 void stayReachableByScreenReaders() {
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
@@ -62,6 +97,7 @@ void preferXWayland(const Desktop& desktop) {
 } // namespace
 
 void prepareDesktopEnvironment(const Desktop& desktop) {
+    setAsideDevicesNamedAsFiles();
     preventSessionBusAutolaunch();
     stayReachableByScreenReaders();
     preferXWayland(desktop);

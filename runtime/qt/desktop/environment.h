@@ -5,7 +5,9 @@
 
 namespace kestrovel::runtime::qt {
 
-// Three settings, each only where the user has not chosen otherwise:
+// A file the environment names for fontconfig or libXau (FONTCONFIG_FILE, XAUTHORITY) that is
+// a device is set aside, with a warning. Then three settings, each only where the user has
+// not chosen otherwise:
 // - No session bus is started. A program started in a plain X session that has none must
 //   not start one: libdbus would "autolaunch" a bus through dbus-launch, which takes seconds,
 //   outlives the program and writes under ~/.dbus, while the program reads and writes no

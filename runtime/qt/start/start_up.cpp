@@ -10,7 +10,9 @@
 #include "runtime/qt/desktop/environment.h"
 #endif
 #include "runtime/random/system_uniform_draw.h"
+#include "runtime/runtime_error.h"
 #include "runtime/standard_streams.h"
+#include "runtime/system_limits.h"
 
 #include <QApplication>
 
@@ -23,6 +25,12 @@ namespace {
 int run(const ProgramDescription& program) {
     openMissingStandardStreams();
     ignoreClosedPipes();
+    try {
+        meetSystemLimits();
+    } catch (const RuntimeError& error) {
+        printReportLine(program.executable, error); // no window can show before the limits
+        return kEndedByError;
+    }
     qt::FatalMessageReport fatalMessages(program.executable);
     const qt::Desktop& desktop = qt::currentDesktop();
 #ifndef _WIN32

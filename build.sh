@@ -113,7 +113,7 @@ bench)
     # The start-up benchmarks run apart from the caller's desktop session, as the tests do.
     tests/isolated.sh PYTHONPATH=tests /usr/bin/python3 bench/startup_bench.py \
         build-bench/bench/kestrovel_first_frame \
-        build-bench/bench/bare_window_first_frame 15
+        build-bench/bench/bare_window_first_frame build-bench/app/kestrovel 15
     build_windows build-windows-bench -DBUILD_TESTING=OFF -DKESTROVEL_BENCHMARKS=ON
     tests/windows/make_wine_prefix.sh "$PWD/build-windows-bench/wine-prefix"
     tests/isolated.sh PYTHONPATH=tests KESTROVEL_WINE_PREFIX="$PWD/build-windows-bench/wine-prefix" \

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Start-up benchmark: time from exec to the first painted frame, and peak RSS, of the real
-window against a bare Qt 6 Widgets window, and of the real window in a session without a
-D-Bus session bus, alternating runs under Xvfb with a window manager. Prints a small Markdown
-table of medians.
+"""Start-up benchmark: time from exec to the first painted frame, and peak resident memory,
+at that frame and once what follows it is done (two seconds on), of the real window against
+a Qt 6 Widgets window of the same size showing one label and a bare one, and of the real
+window in a session without a D-Bus session bus; alternating runs under Xvfb with a window
+manager. Prints a small Markdown table of medians, and the program file's size.
 
-usage: startup_bench.py KESTROVEL_FIRST_FRAME BARE_WINDOW_FIRST_FRAME [RUNS]
+usage: startup_bench.py KESTROVEL_FIRST_FRAME BARE_WINDOW_FIRST_FRAME PROGRAM_FILE [RUNS]
 """
 
 import os
@@ -15,9 +16,11 @@ import time
 
 from harness.x11 import XSession  # tests/, on PYTHONPATH
 
+SETTLED_MS = 2000
 
-def one_run(x, command, without_bus):
-    env = dict(x.env)
+
+def one_run(x, command, without_bus, linger_ms=0):
+    env = dict(x.env, KESTROVEL_PROBE_LINGER_MS=str(linger_ms))
     if without_bus:
         del env["DBUS_SESSION_BUS_ADDRESS"]
     start = time.perf_counter()
@@ -33,11 +36,11 @@ def one_run(x, command, without_bus):
 
 
 def main():
-    kestrovel, bare = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 15
+    kestrovel, bare, program_file = sys.argv[1:4]
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 15
     commands = {"kestrovel": ([kestrovel], False),
-                "bare Qt 6 Widgets window": ([bare], False),
                 "bare window with one label": ([bare, "label"], False),
+                "bare Qt 6 Widgets window": ([bare], False),
                 "kestrovel, no session bus": ([kestrovel], True)}
     results = {name: [] for name in commands}
     with XSession() as x:
@@ -48,21 +51,29 @@ def main():
             one_run(x, *command)
         for _ in range(runs):
             for name, command in commands.items():
-                results[name].append(one_run(x, *command))
+                time_ms, first_rss = one_run(x, *command)
+                _, settled_rss = one_run(x, *command, linger_ms=SETTLED_MS)
+                results[name].append((time_ms, first_rss, settled_rss))
 
     def medians(name):
-        times, rss = zip(*results[name])
-        return statistics.median(times), statistics.median(rss)
+        return [statistics.median(column) for column in zip(*results[name])]
 
-    print("| start-up to first frame (median of %d) | time | peak RSS |" % runs)
-    print("|---|---|---|")
+    print("| start-up (median of %d) | to first frame | peak RSS then | %.0f s on |" %
+          (runs, SETTLED_MS / 1000))
+    print("|---|---|---|---|")
     for name in commands:
-        print("| %s | %.1f ms | %.1f MiB |" % ((name,) + medians(name)))
-    k_time, k_rss = medians("kestrovel")
-    b_time, b_rss = medians("bare Qt 6 Widgets window")
-    print("| kestrovel / bare window | %.2f x | %+.1f MiB |" % (k_time / b_time, k_rss - b_rss))
-    n_time, n_rss = medians("kestrovel, no session bus")
-    print("| no session bus / with one | %.2f x | %+.1f MiB |" % (n_time / k_time, n_rss - k_rss))
+        print("| %s | %.1f ms | %.1f MiB | %.1f MiB |" % ((name,) + tuple(medians(name))))
+
+    def ratio(name, anchor):
+        mine, theirs = medians(name), medians(anchor)
+        print("| %s | %.2f x | %+.1f MiB | %+.1f MiB |" % (
+            "%s / %s" % (name, anchor), mine[0] / theirs[0], mine[1] - theirs[1],
+            mine[2] - theirs[2]))
+
+    ratio("kestrovel", "bare window with one label")
+    ratio("kestrovel", "bare Qt 6 Widgets window")
+    ratio("kestrovel, no session bus", "kestrovel")
+    print("\nprogram file: %.0f KiB" % (os.path.getsize(program_file) / 1024))
 
 
 if __name__ == "__main__":

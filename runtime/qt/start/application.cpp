@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QThreadPool>
 
 namespace kestrovel::runtime::qt {
 
@@ -23,6 +24,10 @@ void configureApplication(const ProgramDescription& program) {
         QApplication::setStyle(chosen);
     }
     installAccessibleInterfaces();
+    // Qt's raster engine spreads a large fill (the picture, at every paint) over a pool thread
+    // for each core; for a window this small that gains nothing and costs each thread its
+    // stack and its malloc arena. One pool thread does it all.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     // The default user-interface font, which a window description leaves every control but
     // those it gives a font of their own: Windows' own face at 8 points, the size such layouts

@@ -1,6 +1,7 @@
 #include "runtime/start_up.h"
 
 #include "runtime/exit_status.h"
+#include "runtime/heap.h"
 #include "runtime/qt/desktop/desktops.h"
 #include "runtime/qt/reports/error_report.h"
 #include "runtime/qt/reports/fatal_messages.h"
@@ -25,6 +26,7 @@ namespace {
 int run(const ProgramDescription& program) {
     openMissingStandardStreams();
     ignoreClosedPipes();
+    keepFreedMemoryReturned();
     try {
         meetSystemLimits();
     } catch (const RuntimeError& error) {

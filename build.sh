@@ -123,6 +123,8 @@ bench)
     ;;
 windows)
     install_missing "${build_packages[@]}" "${windows_packages[@]}"
+    # An earlier version's installer is not left beside this one's.
+    rm -f build-windows/app/kestrovel-*.msi
     build_windows build-windows -DBUILD_TESTING=OFF
     echo "kestrovel.exe: $PWD/build-windows/app/kestrovel.exe"
     echo "installer: $(ls "$PWD"/build-windows/app/kestrovel-*.msi)"

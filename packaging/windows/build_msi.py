@@ -5,7 +5,7 @@ upgrade code, the program file is packed with the time SOURCE_DATE_EPOCH names (
 the program file's own), and so are the summary's times, which wixl 0.101 takes from the
 clock.
 
-usage: build_msi.py WXS PROGRAM ICON VERSION OUTPUT
+usage: build_msi.py WXS PROGRAM ICON VERSION PUBLISHER OUTPUT
 """
 
 import os
@@ -52,7 +52,7 @@ def set_summary(path, package, epoch):
         msi.write_stream(SUMMARY, bytes(data))
 
 
-def main(wxs, program, icon, version, output):
+def main(wxs, program, icon, version, publisher, output):
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", int(os.path.getmtime(program))))
     product, package = codes(wxs, version)
     with tempfile.TemporaryDirectory() as folder:
@@ -63,12 +63,13 @@ def main(wxs, program, icon, version, output):
         subprocess.run(["wixl", "--arch", "x64", "--output", os.path.abspath(output),
                         "--define", "Version=" + version, "--define", "ProductCode=" + product,
                         "--define", "PackageCode=" + package, "--define", "Program=kestrovel.exe",
-                        "--define", "Icon=kestrovel.ico", os.path.abspath(wxs)],
+                        "--define", "Icon=kestrovel.ico", "--define", "Publisher=" + publisher,
+                        os.path.abspath(wxs)],
                        cwd=folder, check=True)
     set_summary(output, package, epoch)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 7:
         sys.exit(__doc__.strip().splitlines()[-1])
     main(*sys.argv[1:])

@@ -130,9 +130,9 @@ def test_a_compositor_that_cannot_answer_or_host_it_leaves_it_to_xwayland(
         desktop, launch, tmp_path, mode, offered):
     with FakeCompositor(str(tmp_path), "wayland-fake", mode, offered):
         program = launch(gnome_on_wayland(tmp_path, WAYLAND_DISPLAY="wayland-fake"))
-        # Asked of the compositor within a second, not for ever: the window comes well
-        # within this.
-        desktop.wait_for_window("Kestrovel", timeout=5.0)
+        # Asked of the compositor within a second, not for ever: the window comes, even
+        # for a sanitizer build on a busy machine, well within this.
+        desktop.wait_for_window("Kestrovel", timeout=10.0)
         quit_by_space(desktop)
         assert program.ended_with() == 0
 

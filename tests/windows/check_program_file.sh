@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The Windows program file as the shell and the loader see it: a GUI-subsystem program for
 # x86-64 that imports only Windows' own DLLs, with the program's icon and a version resource.
-#   usage: check_program_file.sh KESTROVEL_EXE
+#   usage: check_program_file.sh KESTROVEL_EXE PUBLISHER
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/missing_tool.sh
 require_tools x86_64-w64-mingw32-objdump wrestool icotool strings
 exe=$1
+publisher=$2
 
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 grep -q '^Magic[[:space:]]*020b' <<<"$headers" || { echo "not a PE32+ (64-bit) file"; exit 1; }
@@ -40,8 +41,11 @@ for wanted in "ProductName" "Kestrovel" "ProductVersion" "$version"; do
 done
 grep -A1 -x FileDescription "$work/version" | tail -1 | grep -qx Kestrovel ||
     { echo "FileDescription is not just Kestrovel"; exit 1; }
-grep -A1 -x LegalCopyright "$work/version" | tail -1 | grep -q '^Copyright ' ||
-    { echo "LegalCopyright is not a copyright notice"; exit 1; }
+grep -A1 -x LegalCopyright "$work/version" | tail -1 | grep -q "^Copyright .* $publisher\$" ||
+    { echo "LegalCopyright is not a copyright notice of $publisher"; exit 1; }
+# The publisher as the installer names it too (the Apps entry's, test_installer.py).
+grep -A1 -x CompanyName "$work/version" | tail -1 | grep -qxF -- "$publisher" ||
+    { echo "CompanyName is not $publisher"; exit 1; }
 
 # The manifest (resource type 24, id 1): Windows 10 and 11, no elevation, per-monitor DPI
 # awareness, the common controls 6.

@@ -17,6 +17,7 @@ from harness.wine import WineSession
 
 INSTALLER = os.environ.get("KESTROVEL_WINDOWS_INSTALLER", "")
 PROGRAM = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
+PUBLISHER = os.environ.get("KESTROVEL_PUBLISHER", "")  # as the build names it
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
 UNINSTALL = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 # The summary's word count: bit 1 a compressed package, bit 3 no elevation needed.
@@ -60,7 +61,7 @@ def installer(folder, version, program=PROGRAM):
     subprocess.run(["/usr/bin/python3",
                     os.path.join(SOURCE, "packaging", "windows", "build_msi.py"),
                     os.path.join(SOURCE, "packaging", "windows", "kestrovel.wxs"), program,
-                    os.path.join(SOURCE, "assets", "kestrovel.ico"), version, path],
+                    os.path.join(SOURCE, "assets", "kestrovel.ico"), version, PUBLISHER, path],
                    check=True, capture_output=True, timeout=120,
                    env=dict(os.environ, SOURCE_DATE_EPOCH="1700000000"))
     return path
@@ -96,7 +97,7 @@ def test_install_start_upgrade_and_uninstall(tmp_path, desktop):
                            "Programs", "Kestrovel.lnk")
     assert shortcut is not None, "no Start menu shortcut"
     assert [(e["DisplayVersion"], e["Publisher"]) for e in apps_entries(desktop)] == [
-        ("1.0.0", "The Kestrovel developers")]
+        ("1.0.0", PUBLISHER)]
 
     # The shortcut starts the program.
     started = Program(desktop, ["wine", "start", "/unix", shortcut])

@@ -1,6 +1,6 @@
 // Prints what the desktop tests drive from outside, as JSON: the window's client area and
-// every control's box in pixels of the client area; the program's own title bar, where it
-// draws one, with its close button's box in the same pixels (above the client area, so its
+// every control's box in pixels of the client area, with its caption; the program's own title bar,
+// where it draws one, with its close button's box in the same pixels (above the client area, so its
 // top is negative); and each desktop's row, by the name XDG_CURRENT_DESKTOP gives it. The
 // tests read these from here, not from numbers of their own.
 
@@ -32,9 +32,9 @@ std::pair<int, int> clientOrigin(const ControlRecord& control) {
     return {left + control.left, top + control.top};
 }
 
-void printBox(int left, int top, int width, int height) {
-    std::printf("{\"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d}", left, top, width,
-                height);
+void printBox(int left, int top, int width, int height, std::string_view more = {}) {
+    std::printf("{\"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d%s}", left, top, width,
+                height, std::string(more).c_str());
 }
 
 const char* boolean(bool value) {
@@ -57,7 +57,9 @@ int main() {
     for (const ControlRecord& control : frmDice.controls) {
         const auto [left, top] = clientOrigin(control);
         std::printf("%s  \"%s\": ", separator, std::string(control.name).c_str());
-        printBox(pixels(left), pixels(top), pixels(control.width), pixels(control.height));
+        // Captions are plain words: nothing in them needs escaping in JSON.
+        printBox(pixels(left), pixels(top), pixels(control.width), pixels(control.height),
+                 ", \"caption\": \"" + std::string(control.caption) + "\"");
         separator = ",\n";
     }
     const QRect close = TitleBar::closeButtonIn(width);

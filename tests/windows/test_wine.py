@@ -10,12 +10,14 @@ import pytest
 from harness.base import MissingTool, wait_for
 from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import box, click, display_text, find_picture, picture, window_table
-from harness.wine import WineSession
+from harness.wine import WineSession, host_faces
 
 # The face the program carries for its title where Century Gothic is missing, and the title
 # as the description gives it: "Kestrovel" at 14.25 points, 19 pixels at 96 dpi.
 STAND_IN_FACE = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf"
 TITLE_PIXELS = 19
+# The controls' 8 points at 96 dpi.
+CONTROL_PIXELS = 11
 
 EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
 WINDOW_STYLES = os.environ.get("KESTROVEL_WINDOW_STYLES", "")
@@ -128,6 +130,38 @@ def test_windows_own_controls_with_every_caption_whole(desktop, window):
                  if is_ink(shot.getpixel((x, y)))]
         assert inked, "%s shows no caption" % name
         assert max(inked) < right - 1, "%s's caption is cut at its edge" % name
+
+
+def test_the_frames_captions_are_in_windows_own_message_face(desktop, window):
+    """Each frame's caption is as wide as Windows' message face (as Wine's GDI draws the
+    message font of its settings) makes it at 8 points; the face Qt would take otherwise,
+    the first it lists (C059, a serif), stands out by 4 pixels or more."""
+    from PIL import ImageFont
+
+    said = desktop.run("wine", WINDOW_STYLES, "--message-face").stdout
+    name = re.fullmatch(r"face=(.+?)\s*", said).group(1)
+    faces = [ImageFont.truetype(path, CONTROL_PIXELS) for path, family in host_faces()
+             if family == name]
+    regular = [face for face in faces if face.getname()[1] == "Regular"]
+    if not regular:
+        raise MissingTool("the file of the message face %r" % name)
+    shot, face = desktop.screen_image(), regular[0]
+    x, y = window.origin
+    for control in ("fraNumber", "fraDieType"):
+        left, top, right, _ = box(control)
+        caption = window_table()["controls"][control]["caption"]
+        # The caption's rows, clear of the frame's left and right edges; the row that the
+        # frame's top line runs along beyond the caption is left out.
+        inked = []
+        for row in range(top, top + CONTROL_PIXELS + 4):
+            columns = [column for column in range(left + 2, right - 2)
+                       if is_ink(shot.getpixel((x + column, y + row)))]
+            if columns and max(columns) < right - 4:
+                inked += columns
+        assert inked, "%s shows no caption" % control
+        ink_left, _, ink_right, _ = face.getbbox(caption)
+        width = max(inked) + 1 - min(inked)
+        assert abs(width - (ink_right - ink_left)) <= 2, (control, name, width)
 
 
 def test_it_opens_where_windows_puts_a_new_window(desktop, wine):

@@ -1,7 +1,8 @@
 // Prints the top-level window titled by the first argument as the window manager of Windows
 // sees it: "style=0x... exstyle=0x... place=X,Y", its styles and its frame's top-left corner.
 // With "--default-place" instead, where Windows puts a new window that names no place
-// ("place=X,Y"). For the Wine tests.
+// ("place=X,Y"); with "--message-face", the face Windows draws its message text in, as GDI
+// draws the message font of the user's settings ("face=NAME"). For the Wine tests.
 
 #include <windows.h>
 
@@ -31,15 +32,36 @@ int printDefaultPlace() {
     return 0;
 }
 
+int printMessageFace() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        std::fputs("no message font in the settings\n", stderr);
+        return 1;
+    }
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HDC context = CreateCompatibleDC(nullptr);
+    SelectObject(context, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(context, LF_FACESIZE, face);
+    DeleteDC(context);
+    DeleteObject(font);
+    std::wprintf(L"face=%ls\n", face);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
-        std::fputs("usage: window_styles TITLE | --default-place\n", stderr);
+        std::fputs("usage: window_styles TITLE | --default-place | --message-face\n", stderr);
         return 2;
     }
     if (std::wstring(argv[1]) == L"--default-place") {
         return printDefaultPlace();
+    }
+    if (std::wstring(argv[1]) == L"--message-face") {
+        return printMessageFace();
     }
     const HWND window = FindWindowW(nullptr, argv[1]);
     if (window == nullptr) {

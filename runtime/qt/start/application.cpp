@@ -1,6 +1,9 @@
 #include "runtime/qt/start/application.h"
 
 #include "runtime/qt/accessibility/interfaces.h"
+#ifdef _WIN32
+#include "runtime/qt/desktop/windows_message_font.h"
+#endif
 #include "runtime/qt/text.h"
 
 #include <QApplication>
@@ -30,10 +33,13 @@ void configureApplication(const ProgramDescription& program) {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     // The default user-interface font, which a window description leaves every control but
-    // those it gives a font of their own: Windows' own face at 8 points, the size such layouts
-    // are drawn for; elsewhere a Helvetica-like face of Windows' narrow measure.
+    // those it gives a font of their own: Windows' own message face at 8 points, the size
+    // such layouts are drawn for; elsewhere a Helvetica-like face of Windows' narrow measure.
 #ifdef _WIN32
     QFont ui = QApplication::font();
+    if (const QString face = windowsMessageFace(); !face.isEmpty()) {
+        ui.setFamilies({face});
+    }
 #else
     QFont ui(QStringLiteral("Nimbus Sans"));
 #endif

@@ -496,6 +496,42 @@ private Q_SLOTS:
         }
     }
 
+    // Run plainly and on screens scaled by 1.25, 1.5 and 2 (QT_SCALE_FACTOR, from CTest): the
+    // four sides of each frame are lines of one width, in device pixels.
+    void eachFramesSidesAreOneWidth() {
+        RunningWindow running(noDraws);
+        for (const char* name : {"fraNumber", "fraDieType"}) {
+            const QImage frame = running.control(name).grab().toImage();
+            const auto dark = [&](int x, int y) { return qGray(frame.pixel(x, y)) < 128; };
+            // The run of dark pixels from an edge inwards, across the middle of that side.
+            const auto run = [&](QPoint from, QPoint step) {
+                int length = 0;
+                for (QPoint at = from; frame.rect().contains(at) && dark(at.x(), at.y());
+                     at += step) {
+                    ++length;
+                }
+                return length;
+            };
+            const int w = frame.width();
+            const int h = frame.height();
+            int topLine = 0; // the top side lies at the caption's middle, beyond the caption
+            while (topLine < h && !dark(w - 8, topLine)) {
+                ++topLine;
+            }
+            const int sides[] = {run({0, h * 3 / 4}, {1, 0}), run({w - 1, h * 3 / 4}, {-1, 0}),
+                                 run({w / 2, h - 1}, {0, -1}), run({w - 8, topLine}, {0, 1})};
+            const int expected = std::max(1, static_cast<int>(frame.devicePixelRatioF()));
+            for (const int side : sides) {
+                QVERIFY2(side == expected, qPrintable(QStringLiteral("%1: sides %2 %3 %4 %5")
+                                                          .arg(name)
+                                                          .arg(sides[0])
+                                                          .arg(sides[1])
+                                                          .arg(sides[2])
+                                                          .arg(sides[3])));
+            }
+        }
+    }
+
     // Run once plainly and once on a screen scaled by 2 (QT_SCALE_FACTOR=2, from CTest): the
     // picture is then the one drawn at twice the size, pixel for pixel, not the 1x one
     // scaled up, and it covers the same part of the window.

@@ -51,11 +51,14 @@ def host_faces():
 
 class WineSession(XSession):
     """Xvfb under openbox with a Wine prefix of its own, for Windows programs:
-    `start("wine", PROGRAM)`. They see the host's fonts, but for the `hidden_families`."""
+    `start("wine", PROGRAM)`. They see the host's fonts, but for the `hidden_families`, on a
+    screen of `dpi` dots per inch, as Windows' display scale sets it (120 for 125 %)."""
 
-    def __init__(self, hidden_families=()):
-        super().__init__()
+    def __init__(self, hidden_families=(), dpi=96):
+        # A screen of as many inches at every scale, so that a scaled window fits.
+        super().__init__(width=1024 * dpi // 96, height=768 * dpi // 96)
         self.hidden_families = hidden_families
+        self.dpi = dpi
         self.prefix = None
 
     def begin(self):
@@ -70,8 +73,26 @@ class WineSession(XSession):
                 [path for path, family in faces if family not in self.hidden_families])
             self.forget_fonts(
                 [path for path, family in faces if family in self.hidden_families])
+        if self.dpi != 96:
+            self.set_dpi(self.dpi)
         self.env.update(WINE_ENV, WINEPREFIX=self.prefix)
         self.cleanups.callback(self.run, "wineserver", "--kill", check=False)
+
+    def set_dpi(self, dpi):
+        """The display scale, where the prefix keeps it: the user's setting, and the two
+        places the prefix it was copied from recorded 96."""
+        value = '"LogPixels"=dword:%08x\n' % dpi
+        for name in ("system.reg", "user.reg"):
+            path = os.path.join(self.prefix, name)
+            with open(path, errors="surrogateescape") as registry:
+                lines = [value if line.startswith('"LogPixels"=') else line
+                         for line in registry]
+            if name == "user.reg":
+                desktop = next(index for index, line in enumerate(lines)
+                               if line.startswith("[Control Panel\\\\Desktop]"))
+                lines.insert(desktop + 2, value)  # after the section's time line
+            with open(path, "w", errors="surrogateescape") as registry:
+                registry.writelines(lines)
 
     def fonts_from(self, paths):
         """A fontconfig file that shows the font files `paths` alone: links to them, in a

@@ -33,7 +33,7 @@ GOTHIC_FACES = ("Century Gothic", "URW Gothic", "TeX Gyre Adventor")
 def desktop(request):
     if not (os.path.isfile(EXE) and os.path.isfile(WINDOW_STYLES)):
         raise MissingTool("a Windows build of kestrovel.exe (KESTROVEL_WINDOWS_EXE)")
-    with WineSession(getattr(request, "param", ())) as session:
+    with WineSession(**getattr(request, "param", {})) as session:
         yield session
 
 
@@ -62,6 +62,17 @@ def wait_for_picture(desktop):
                     interval=0.5)
 
 
+def windows_view(desktop):
+    """The program's window as Windows sees it: its style, its extended style, and the
+    places of its frame and its client area on the screen."""
+    seen = re.fullmatch(r"style=(0x[0-9a-f]+) exstyle=(0x[0-9a-f]+) place=(-?\d+),(-?\d+) "
+                        r"client=(-?\d+),(-?\d+)\s*",
+                        desktop.run("wine", WINDOW_STYLES, TITLE).stdout)
+    style, exstyle, x, y, client_x, client_y = seen.groups()
+    return (int(style, 16), int(exstyle, 16), (int(x), int(y)),
+            (int(client_x), int(client_y)))
+
+
 class WineWindow:
     """The program under Wine, started; its client area's top-left corner is where its
     picture shows (Wine draws the frame of a tool window itself, inside the X window)."""
@@ -77,10 +88,7 @@ class WineWindow:
 
     def windows_view(self):
         """The window as Windows sees it: its style, its extended style, its frame's place."""
-        seen = re.fullmatch(r"style=(0x[0-9a-f]+) exstyle=(0x[0-9a-f]+) place=(-?\d+),(-?\d+)\s*",
-                            self.desktop.run("wine", WINDOW_STYLES, "Kestrovel").stdout)
-        style, exstyle, x, y = seen.groups()
-        return int(style, 16), int(exstyle, 16), (int(x), int(y))
+        return windows_view(self.desktop)[:3]
 
 
 @pytest.fixture
@@ -112,56 +120,124 @@ def test_a_fixed_tool_window_with_its_picture(window):
     assert not style & WS_THICKFRAME, "no sizing border"
 
 
-def test_windows_own_controls_with_every_caption_whole(desktop, window):
-    shot = desktop.screen_image()
-
-    def on_screen(name):
-        left, top, right, bottom = box(name)
-        x, y = window.origin
-        return left + x, top + y, right + x, bottom + y
-
+def test_windows_own_controls_show_windows_focus_rectangle(desktop, window):
     # Quit has the focus from the start, and shows it as Windows does.
-    assert dotted_run(shot, *on_screen("cmdQuit")) >= 10, \
+    left, top, right, bottom = box("cmdQuit")
+    x, y = window.origin
+    assert dotted_run(desktop.screen_image(), left + x, top + y, right + x, bottom + y) >= 10, \
         "no dotted focus rectangle on Quit: not Windows' own style"
-    # Each option's caption ends inside its box, a pixel or more short of its edge.
-    for name in (n for n in window_table()["controls"] if n.startswith("opt")):
-        left, top, right, bottom = on_screen(name)
-        inked = [x for x in range(left, right) for y in range(top, bottom)
-                 if is_ink(shot.getpixel((x, y)))]
-        assert inked, "%s shows no caption" % name
-        assert max(inked) < right - 1, "%s's caption is cut at its edge" % name
 
 
-def test_the_frames_captions_are_in_windows_own_message_face(desktop, window):
-    """Each frame's caption is as wide as Windows' message face (as Wine's GDI draws the
-    message font of its settings) makes it at 8 points; the face Qt would take otherwise,
-    the first it lists (C059, a serif), stands out by 4 pixels or more."""
+# Windows' display scales of 100, 125, 150 and 200 %.
+at_every_scale = pytest.mark.parametrize("desktop", [{"dpi": dpi} for dpi in (96, 120, 144, 192)],
+                                         ids=lambda param: "%ddpi" % param["dpi"],
+                                         indirect=True)
+
+
+class ScaledWindow:
+    """The program at the session's scale, once drawn: a screenshot, and the places of its
+    controls on it (their boxes in the window table are at 96 dpi)."""
+
+    def __init__(self, desktop, wine):
+        self.scale = desktop.dpi / 96
+        wine(EXE)
+        desktop.wait_for_window(TITLE, timeout=30)
+        self.origin = wait_for("the window's client area", lambda: windows_view(desktop)[3],
+                               timeout=30)
+        self.shot = wait_for("the frames drawn", lambda: self.drawn(desktop.screen_image()),
+                             timeout=30, interval=0.5)
+
+    def drawn(self, shot):
+        """The screenshot, once it shows the first frame's white fill inside its dark side
+        (before the first paint, the window is black)."""
+        left, top, _, bottom = self.box("fraNumber")
+        middle = (top + bottom) // 2
+        inside = shot.getpixel((left + round(4 * self.scale), middle))
+        return shot if is_ink(shot.getpixel((left, middle))) and not is_ink(inside) else None
+
+    def box(self, name):
+        """A control's box on the screen: left, top, right, bottom."""
+        return tuple(round(value * self.scale) + self.origin[index % 2]
+                     for index, value in enumerate(box(name)))
+
+    def dark_run(self, at, step):
+        """From `at` inside a frame, the first run of dark pixels out along `step`: a side."""
+        x, y = at
+        while not is_ink(self.shot.getpixel((x, y))):
+            x, y = x + step[0], y + step[1]
+        length = 0
+        while is_ink(self.shot.getpixel((x, y))):
+            x, y, length = x + step[0], y + step[1], length + 1
+        return length
+
+
+@pytest.fixture
+def scaled(desktop, wine):
+    return ScaledWindow(desktop, wine)
+
+
+def message_face(desktop, pixels):
+    """Windows' message face (as Wine's GDI draws the message font of its settings), at
+    `pixels`, from the host's font files."""
     from PIL import ImageFont
 
     said = desktop.run("wine", WINDOW_STYLES, "--message-face").stdout
     name = re.fullmatch(r"face=(.+?)\s*", said).group(1)
-    faces = [ImageFont.truetype(path, CONTROL_PIXELS) for path, family in host_faces()
-             if family == name]
+    faces = [ImageFont.truetype(path, pixels) for path, family in host_faces() if family == name]
     regular = [face for face in faces if face.getname()[1] == "Regular"]
     if not regular:
         raise MissingTool("the file of the message face %r" % name)
-    shot, face = desktop.screen_image(), regular[0]
-    x, y = window.origin
+    return name, regular[0]
+
+
+@at_every_scale
+def test_the_frames_captions_are_in_windows_own_message_face(desktop, scaled):
+    """Each frame's caption is as wide as Windows' message face makes it at 8 points; the
+    face Qt would take otherwise, the first it lists (C059, a serif), stands out by 6 pixels
+    or more at 96 dpi."""
+    pixels = 8 * desktop.dpi / 72  # not a whole number: the face is measured large, scaled
+    name, face = message_face(desktop, 100)
     for control in ("fraNumber", "fraDieType"):
-        left, top, right, _ = box(control)
+        left, top, right, _ = scaled.box(control)
         caption = window_table()["controls"][control]["caption"]
-        # The caption's rows, clear of the frame's left and right edges; the row that the
-        # frame's top line runs along beyond the caption is left out.
+        # The caption's rows, clear of the frame's left and right sides; the row that the
+        # frame's top side runs along beyond the caption is left out.
         inked = []
-        for row in range(top, top + CONTROL_PIXELS + 4):
-            columns = [column for column in range(left + 2, right - 2)
-                       if is_ink(shot.getpixel((x + column, y + row)))]
-            if columns and max(columns) < right - 4:
+        for row in range(top, top + round(pixels) + 4):
+            columns = [column for column in range(left + 3, right - 3)
+                       if is_ink(scaled.shot.getpixel((column, row)))]
+            if columns and max(columns) < right - 6:
                 inked += columns
         assert inked, "%s shows no caption" % control
         ink_left, _, ink_right, _ = face.getbbox(caption)
         width = max(inked) + 1 - min(inked)
-        assert abs(width - (ink_right - ink_left)) <= 2, (control, name, width)
+        expected = (ink_right - ink_left) * pixels / 100
+        assert abs(width - expected) <= 2 * scaled.scale, (control, name, width, expected)
+
+
+@at_every_scale
+def test_each_option_caption_ends_inside_its_box(scaled):
+    # A pixel or more short of its edge.
+    for name in (n for n in window_table()["controls"] if n.startswith("opt")):
+        left, top, right, bottom = scaled.box(name)
+        inked = [x for x in range(left, right) for y in range(top, bottom)
+                 if is_ink(scaled.shot.getpixel((x, y)))]
+        assert inked, "%s shows no caption" % name
+        assert max(inked) < right - 1, "%s's caption is cut at its edge" % name
+
+
+@at_every_scale
+def test_each_frames_sides_are_lines_of_one_width(scaled):
+    inset = round(4 * scaled.scale)
+    for name in ("fraNumber", "fraDieType"):
+        left, top, right, bottom = scaled.box(name)
+        low = top + (bottom - top) * 3 // 4
+        caption_bottom = top + round(16 * scaled.scale)
+        sides = [scaled.dark_run((left + inset, low), (-1, 0)),
+                 scaled.dark_run((right - inset, low), (1, 0)),
+                 scaled.dark_run(((left + right) // 2, bottom - inset), (0, 1)),
+                 scaled.dark_run((right - 3 * inset, caption_bottom), (0, -1))]
+        assert len(set(sides)) == 1, (name, sides)
 
 
 def test_it_opens_where_windows_puts_a_new_window(desktop, wine):
@@ -204,7 +280,8 @@ def test_on_wines_own_desktop_quit_has_the_focus_and_space_ends_it(desktop, wine
     assert program.ended_with(timeout=15) == 0
 
 
-@pytest.mark.parametrize("desktop", [GOTHIC_FACES], ids=["no Gothic face"], indirect=True)
+@pytest.mark.parametrize("desktop", [{"hidden_families": GOTHIC_FACES}], ids=["no Gothic face"],
+                         indirect=True)
 def test_the_title_is_drawn_in_the_programs_own_face(desktop, window):
     from PIL import ImageFont
 

@@ -1,5 +1,6 @@
 // Prints the top-level window titled by the first argument as the window manager of Windows
-// sees it: "style=0x... exstyle=0x... place=X,Y", its styles and its frame's top-left corner.
+// sees it: "style=0x... exstyle=0x... place=X,Y client=X,Y", its styles and the top-left
+// corners of its frame and of its client area, on the screen.
 // With "--default-place" instead, where Windows puts a new window that names no place
 // ("place=X,Y"); with "--message-face", the face Windows draws its message text in, as GDI
 // draws the message font of the user's settings ("face=NAME"). For the Wine tests.
@@ -69,9 +70,11 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     const POINT place = topLeft(window);
-    std::printf("style=0x%08lx exstyle=0x%08lx place=%ld,%ld\n",
+    POINT client{};
+    ClientToScreen(window, &client);
+    std::printf("style=0x%08lx exstyle=0x%08lx place=%ld,%ld client=%ld,%ld\n",
                 static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)), place.x,
-                place.y);
+                place.y, client.x, client.y);
     return 0;
 }

@@ -12,8 +12,8 @@ WindowFrame windowFrame(BorderStyle border, bool showInTaskbar, const Desktop& d
     case BorderStyle::fixedToolWindow:
         // A small title bar with a close button only; the fixed size comes from the window's
         // own, and on Windows the thin fixed border (no sizing border) from the last flag.
-        // Drawn by the program, the frame is none of Qt's (which drops it beside any button
-        // hint).
+        // Where the program draws the frame, Qt is asked for none, and for no button beside
+        // it: Qt drops the frameless hint beside any button hint.
         flags = nativeWayland ? type | Qt::FramelessWindowHint
                               : type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;

@@ -77,11 +77,22 @@ constexpr bool captionReads(std::string_view caption, std::string_view prefix, i
     return value == number;
 }
 
+// The record named `name`; null where the table has none.
+constexpr const ControlRecord* controlNamed(std::string_view name) {
+    const auto* control = std::ranges::find(kControls, name, &ControlRecord::name);
+    return control != kControls.end() ? control : nullptr;
+}
+
+constexpr bool holds(std::string_view name, runtime::ControlKind kind) {
+    const ControlRecord* control = controlNamed(name);
+    return control != nullptr && control->kind == kind;
+}
+
 constexpr bool isOptionCaptioned(std::string_view name, std::string_view group,
                                  std::string_view prefix, int number) {
-    const auto* control = std::ranges::find(kControls, name, &ControlRecord::name);
-    return control != kControls.end() && control->kind == optionButton &&
-           control->container == group && captionReads(control->caption, prefix, number);
+    const ControlRecord* control = controlNamed(name);
+    return control != nullptr && control->kind == optionButton && control->container == group &&
+           captionReads(control->caption, prefix, number);
 }
 
 // What Roll takes each option to mean is what the user reads beside it: "3" three rolls,
@@ -98,11 +109,6 @@ static_assert(std::ranges::all_of(kDieOptions,
                                                                roll::dieKind(option.die).faces);
                                   }),
               "each die option Roll reads is a button of fraDieType captioned d and its faces");
-
-constexpr bool holds(std::string_view name, runtime::ControlKind kind) {
-    const auto* control = std::ranges::find(kControls, name, &ControlRecord::name);
-    return control != kControls.end() && control->kind == kind;
-}
 
 static_assert(holds(kRollButton, button) && holds(kQuitButton, button),
               "each button whose click the program handles is a button of frmDice");

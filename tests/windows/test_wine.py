@@ -16,8 +16,6 @@ from harness.wine import WineSession, host_faces
 # as the description gives it: "Kestrovel" at 14.25 points, 19 pixels at 96 dpi.
 STAND_IN_FACE = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf"
 TITLE_PIXELS = 19
-# The controls' 8 points at 96 dpi.
-CONTROL_PIXELS = 11
 
 EXE = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
 WINDOW_STYLES = os.environ.get("KESTROVEL_WINDOW_STYLES", "")

@@ -246,3 +246,49 @@ def test_a_click_beside_its_close_button_ends_nothing(own_window):
     assert own_window.program.poll() is None, "the program ended"
     own_window.click_close()
     assert own_window.program.ended_with() == 0
+
+
+# weston's own keys for its states, each pressed again to leave it; where weston puts the
+# window's top edge in each, and how much of its screen the window then has (the panel's 32
+# pixels at the top are not a maximised window's).
+WESTON_STATES = {
+    "maximised": ("super+shift+m", 32),
+    "fullscreen": ("super+shift+f", 0),
+}
+
+
+@weston
+@pytest.mark.parametrize("state", WESTON_STATES)
+def test_westons_states_show_the_form_whole_in_the_middle_and_end_nothing(desktop, own_window,
+                                                                          state):
+    """xdg-shell obliges a window to take a maximised or fullscreen state's size: the form
+    keeps its own in the middle, below the title bar but in fullscreen, and comes back to
+    its place when the state ends."""
+    keys, top = WESTON_STATES[state]
+    width, height = desktop.size
+    client_width, client_height = client_size()
+    bar = own_title_bar()[0] if state != "fullscreen" else 0
+    middle = ((width - client_width) // 2,
+              top + bar + (height - top - bar - client_height) // 2)
+    image = picture()
+    desktop.keys(keys)
+    wait_for("the form in the middle of the %s window" % state,
+             lambda: find_picture(desktop.screen_image(), image) == middle, timeout=5.0,
+             interval=0.2, seen=lambda: "it at %s" % (find_picture(desktop.screen_image(),
+                                                                    image),))
+    # The controls are where the form shows them, and a new frame ends nothing.
+    roll_ten_d100(desktop, middle)
+    desktop.keys("Tab")
+    accessible.listen(desktop)
+    _, controls = accessible.program_window()
+    line = wait_for("a line in the box", lambda: accessible.text_of(controls["Result"]))
+    assert TEN_FACES_OF_A_D100.fullmatch(line), line
+    time.sleep(0.5)
+    assert own_window.program.poll() is None, "the program ended"
+    desktop.keys(keys)
+    wait_for("the form back at its place",
+             lambda: find_picture(desktop.screen_image(), image) == own_window.origin,
+             timeout=5.0, interval=0.2,
+             seen=lambda: "it at %s" % (find_picture(desktop.screen_image(), image),))
+    own_window.click_close()
+    assert own_window.program.ended_with() == 0

@@ -16,18 +16,20 @@ enum class Frame { utilityOffTaskbar, normalOffTaskbar, normal };
 } // namespace kestrovel::testing
 
 Q_DECLARE_METATYPE(kestrovel::testing::Frame)
+Q_DECLARE_METATYPE(kestrovel::runtime::qt::Framer)
 
 namespace kestrovel::testing {
 namespace {
 
 using runtime::BorderStyle;
 using runtime::qt::Desktop;
+using runtime::qt::Framer;
 using runtime::qt::Session;
 using runtime::qt::WindowFrame;
 
 // The program's window: a fixed tool window with no taskbar button.
-WindowFrame programsFrame(const Desktop& desktop, bool nativeWayland) {
-    return runtime::qt::windowFrame(BorderStyle::fixedToolWindow, false, desktop, nativeWayland);
+WindowFrame programsFrame(const Desktop& desktop, Framer framer) {
+    return runtime::qt::windowFrame(BorderStyle::fixedToolWindow, false, desktop, framer);
 }
 
 Frame frameOf(const WindowFrame& frame) {
@@ -68,37 +70,42 @@ private Q_SLOTS:
         QFETCH(Frame, frame);
         QFETCH(bool, throughXWayland);
         const Desktop& desktop = runtime::qt::desktopNamed(currentDesktop.toStdString());
-        QCOMPARE(frameOf(programsFrame(desktop, false)), frame);
+        QCOMPARE(frameOf(programsFrame(desktop, Framer::windowManager)), frame);
         QCOMPARE(runtime::qt::runsThroughXWayland(desktop, kWaylandWithXWayland), throughXWayland);
     }
 
     // Through X11, the window manager's frame with a close button only; as a native Wayland
-    // client, the program's own; and a window the description puts on the taskbar stays there.
+    // client, the compositor's where it frames windows, else the program's own, and any size
+    // the compositor gives; and a window the description puts on the taskbar stays there.
     void theFrameOffersCloseOnlyWhoeverDrawsIt_data() {
         QTest::addColumn<QString>("currentDesktop");
-        QTest::addColumn<bool>("nativeWayland");
+        QTest::addColumn<Framer>("framer");
         QTest::addColumn<bool>("ownTitleBar");
-        QTest::newRow("openbox") << "" << false << false;
-        QTest::newRow("weston") << "" << true << true;
-        QTest::newRow("KDE through XWayland") << "KDE" << false << false;
-        QTest::newRow("GNOME, natively by choice") << "GNOME" << true << true;
+        QTest::addColumn<bool>("takesCompositorsSize");
+        QTest::newRow("openbox") << "" << Framer::windowManager << false << false;
+        QTest::newRow("weston") << "" << Framer::none << true << true;
+        QTest::newRow("sway") << "sway" << Framer::waylandCompositor << false << true;
+        QTest::newRow("KDE through XWayland") << "KDE" << Framer::windowManager << false << false;
+        QTest::newRow("KDE, scaled") << "KDE" << Framer::waylandCompositor << false << true;
+        QTest::newRow("GNOME, scaled") << "GNOME" << Framer::none << true << true;
     }
     void theFrameOffersCloseOnlyWhoeverDrawsIt() {
         QFETCH(QString, currentDesktop);
-        QFETCH(bool, nativeWayland);
+        QFETCH(Framer, framer);
         QFETCH(bool, ownTitleBar);
+        QFETCH(bool, takesCompositorsSize);
         const Desktop& desktop = runtime::qt::desktopNamed(currentDesktop.toStdString());
-        const WindowFrame frame = programsFrame(desktop, nativeWayland);
+        const WindowFrame frame = programsFrame(desktop, framer);
         QCOMPARE(frame.ownTitleBar, ownTitleBar);
+        QCOMPARE(frame.takesCompositorsSize, takesCompositorsSize);
         QCOMPARE(frame.flags.testFlag(Qt::FramelessWindowHint), ownTitleBar);
         if (!ownTitleBar) {
             QVERIFY(frame.flags.testFlag(Qt::WindowCloseButtonHint));
         }
         QVERIFY(
             !frame.flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        QVERIFY(
-            !runtime::qt::windowFrame(BorderStyle::fixedToolWindow, true, desktop, nativeWayland)
-                 .skipTaskbar);
+        QVERIFY(!runtime::qt::windowFrame(BorderStyle::fixedToolWindow, true, desktop, framer)
+                     .skipTaskbar);
     }
 
     // XWayland would have the compositor scale the window up, blurred, at any scale above 1;

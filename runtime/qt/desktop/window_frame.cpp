@@ -1,12 +1,15 @@
 #include "runtime/qt/desktop/window_frame.h"
 
+#include "runtime/qt/desktop/wayland_toplevel.h"
+
 #include <QGuiApplication>
 
 namespace kestrovel::runtime::qt {
 
 WindowFrame windowFrame(BorderStyle border, bool showInTaskbar, const Desktop& desktop,
-                        bool nativeWayland) {
+                        Framer framer) {
     const Qt::WindowFlags type = desktop.utilityType ? Qt::Tool : Qt::Window;
+    const bool ownTitleBar = framer == Framer::none;
     Qt::WindowFlags flags = Qt::Window;
     switch (border) {
     case BorderStyle::fixedToolWindow:
@@ -14,19 +17,23 @@ WindowFrame windowFrame(BorderStyle border, bool showInTaskbar, const Desktop& d
         // own, and on Windows the thin fixed border (no sizing border) from the last flag.
         // Where the program draws the frame, Qt is asked for none, and for no button beside
         // it: Qt drops the frameless hint beside any button hint.
-        flags = nativeWayland ? type | Qt::FramelessWindowHint
-                              : type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+        flags = ownTitleBar ? type | Qt::FramelessWindowHint
+                            : type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
         break;
     }
     return {.flags = flags,
-            .ownTitleBar = nativeWayland,
-            .skipTaskbar = !showInTaskbar && desktop.skipTaskbar};
+            .ownTitleBar = ownTitleBar,
+            .skipTaskbar = !showInTaskbar && desktop.skipTaskbar,
+            .takesCompositorsSize = framer != Framer::windowManager};
 }
 
 WindowFrame windowFrame(const WindowRecord& window, const Desktop& desktop) {
-    return windowFrame(window.border, window.showInTaskbar, desktop,
-                       QGuiApplication::platformName() == QLatin1String("wayland"));
+    Framer framer = Framer::windowManager;
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        framer = compositorFramesWindows() ? Framer::waylandCompositor : Framer::none;
+    }
+    return windowFrame(window.border, window.showInTaskbar, desktop, framer);
 }
 
 } // namespace kestrovel::runtime::qt

@@ -10,14 +10,21 @@
 
 namespace kestrovel::runtime::qt {
 
+// Who draws the window's frame: the window manager (X11, Windows) from the window's hints; on
+// Wayland the compositor where it frames windows when asked (KWin, sway), or else no one.
+enum class Framer { windowManager, waylandCompositor, none };
+
 struct WindowFrame {
     Qt::WindowFlags flags;
-    bool ownTitleBar; // a native Wayland client, which no compositor frames (title_bar.h)
+    bool ownTitleBar; // drawn by the program where no one else frames it (title_bar.h)
     bool skipTaskbar; // kept off the taskbar by asking the X11 window manager
+    // A native Wayland client takes whatever size the compositor configures for a maximised,
+    // fullscreen or tiled state, showing the form at its size in the middle.
+    bool takesCompositorsSize;
 };
 
 WindowFrame windowFrame(BorderStyle border, bool showInTaskbar, const Desktop& desktop,
-                        bool nativeWayland);
+                        Framer framer);
 // On the display server Qt runs on; once the QApplication exists.
 WindowFrame windowFrame(const WindowRecord& window, const Desktop& desktop);
 

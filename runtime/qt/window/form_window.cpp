@@ -1,6 +1,7 @@
 #include "runtime/qt/window/form_window.h"
 
 #include "runtime/qt/controls/colours.h"
+#include "runtime/qt/desktop/wayland_toplevel.h"
 #include "runtime/qt/desktop/x11_taskbar.h"
 #include "runtime/qt/text.h"
 #include "runtime/runtime_error.h"
@@ -12,7 +13,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <span>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -49,7 +50,9 @@ QStringList iconFiles(std::string_view folder) {
 FormWindow::FormWindow(const WindowRecord& record, const WindowFrame& frame)
     : picturePath_(toQString(record.picture)),
       picture_(loadPixmap(record.picture, "background picture")),
-      iconFiles_(iconFiles(record.iconSizes)) {
+      clientSize_(pixels(record.clientWidth), pixels(record.clientHeight)),
+      clientOrigin_(0, frame.ownTitleBar ? TitleBar::kHeight : 0),
+      takesCompositorsSize_(frame.takesCompositorsSize), iconFiles_(iconFiles(record.iconSizes)) {
     setObjectName(toQString(record.name));
     setWindowTitle(toQString(record.caption));
     // The window manager gets the icon's other sizes once the first frame is drawn: reading
@@ -59,10 +62,9 @@ FormWindow::FormWindow(const WindowRecord& record, const WindowFrame& frame)
     setWindowFlags(frame.flags);
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
-    setFixedSize(pixels(record.clientWidth), pixels(record.clientHeight));
+    setFixedSize(clientSize_.width(), clientOrigin_.y() + clientSize_.height());
     if (frame.ownTitleBar) {
         titleBar_ = new TitleBar(*this); // owned by the window
-        setFixedSize(width(), height() + titleBar_->height());
     }
 
     setAutoFillBackground(true);
@@ -74,10 +76,6 @@ FormWindow::FormWindow(const WindowRecord& record, const WindowFrame& frame)
     placeAsTheDesktopDoes(*this);
 }
 
-QPoint FormWindow::clientOrigin() const {
-    return {0, titleBar_ != nullptr ? titleBar_->height() : 0};
-}
-
 // Window managers leave a new tool window unfocused (metacity, and openbox once it skips the
 // taskbar) unless the program asks for activation once the window is shown. The focused
 // control shows its focus frame from the first paint, not only once a key has moved the
@@ -86,6 +84,38 @@ void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setAttribute(Qt::WA_KeyboardFocusChange);
     activateWindow();
+    if (std::exchange(takesCompositorsSize_, false)) {
+        // Once Qt has shown the window: its toplevel is made then.
+        QMetaObject::invokeMethod(
+            this, [this] { fixSizeForCompositorOnly(*this); }, Qt::QueuedConnection);
+    }
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeClientArea();
+}
+
+// The controls move with the client area; the title bar spans the window.
+void FormWindow::placeClientArea() {
+    int top = 0;
+    if (titleBar_ != nullptr) {
+        titleBar_->setVisible(!isFullScreen());
+        titleBar_->setGeometry(0, 0, width(), TitleBar::kHeight);
+        top = isFullScreen() ? 0 : TitleBar::kHeight;
+    }
+    const QPoint origin(std::max(0, (width() - clientSize_.width()) / 2),
+                        top + std::max(0, (height() - top - clientSize_.height()) / 2));
+    const QPoint moved = origin - std::exchange(clientOrigin_, origin);
+    if (moved.isNull()) {
+        return;
+    }
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != titleBar_) {
+            child->move(child->pos() + moved);
+        }
+    }
+    update();
 }
 
 // The frame offers no minimise, and without a taskbar button nothing would bring the window
@@ -95,6 +125,9 @@ void FormWindow::showEvent(QShowEvent* event) {
 // time older than the manager's own move of the focus away, or reach it while the window
 // was still minimised, and the window stayed without the focus (seen under xfwm4).
 void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        placeClientArea(); // the title bar goes in fullscreen
+    }
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         restoring_ = true;
         if (!stateWatch_) {
@@ -135,7 +168,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
     // One image pixel to one logical pixel, from the top-left corner, clipped at the edges;
     // smooth only where a high-DPI screen scales it.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(clientOrigin(), pictureForScreen());
+    painter.drawPixmap(clientOrigin_, pictureForScreen());
     if (!iconFiles_.isEmpty()) {
         QMetaObject::invokeMethod(
             this,

@@ -2,7 +2,9 @@
 // The window itself: a fixed tool window whose client area shows the background picture at
 // its natural size over the back colour. It takes the focus when shown and is never left
 // minimised. Where the program draws its own frame (title_bar.h), the title bar is part of
-// the window and the client area lies below it.
+// the window and the client area lies below it. Where a compositor makes it larger (a
+// maximised, fullscreen or tiled native Wayland window), the client area keeps its size in
+// the middle of the back colour, below the title bar but in fullscreen.
 
 #include "runtime/qt/desktop/window_frame.h"
 #include "runtime/qt/desktop/x11_window_state.h"
@@ -24,22 +26,27 @@ public:
     FormWindow(const WindowRecord& record, const WindowFrame& frame);
 
     // The client area's top-left corner in the window.
-    QPoint clientOrigin() const;
+    QPoint clientOrigin() const { return clientOrigin_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     const QPixmap& pictureForScreen();
+    void placeClientArea();
 
     QString picturePath_;
     QPixmap picture_;
     QPixmap doublePicture_;        // read once a screen with a device pixel ratio above 1 shows it
     TitleBar* titleBar_ = nullptr; // where the program draws its own frame
-    QStringList iconFiles_;        // until the window manager has every size of the icon
-    bool restoring_ = false;       // from a minimise, until the window manager shows it again
+    QSize clientSize_;
+    QPoint clientOrigin_;
+    bool takesCompositorsSize_;
+    QStringList iconFiles_;  // until the window manager has every size of the icon
+    bool restoring_ = false; // from a minimise, until the window manager shows it again
     std::unique_ptr<WindowStateWatch> stateWatch_;
 };
 

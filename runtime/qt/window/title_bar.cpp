@@ -1,6 +1,9 @@
 #include "runtime/qt/window/title_bar.h"
 
+#include "runtime/qt/desktop/wayland_toplevel.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -9,6 +12,14 @@ namespace kestrovel::runtime::qt {
 namespace {
 
 constexpr int kCrossInset = 5; // from the button's edge to its cross
+
+// Halfway from the text's colour to the bar's: still read, plainly not the active window's.
+QColor inactiveInk(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor bar = palette.color(QPalette::Window);
+    return QColor::fromRgbF((text.redF() + bar.redF()) / 2, (text.greenF() + bar.greenF()) / 2,
+                            (text.blueF() + bar.blueF()) / 2);
+}
 
 } // namespace
 
@@ -23,10 +34,12 @@ TitleBar::TitleBar(QWidget& window) : QWidget(&window) {
 void TitleBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(palette().color(QPalette::WindowText));
+    const QColor ink =
+        window()->isActiveWindow() ? palette().color(QPalette::WindowText) : inactiveInk(palette());
+    painter.setPen(ink);
     painter.drawText(rect().adjusted(kButton, 0, -kButton - kButtonRight, 0), Qt::AlignCenter,
                      window()->windowTitle());
-    QPen cross(palette().color(QPalette::WindowText), 2);
+    QPen cross(ink, 2);
     painter.setPen(cross);
     const QRect box =
         closeButtonIn(width()).adjusted(kCrossInset, kCrossInset, -kCrossInset, -kCrossInset);
@@ -34,7 +47,17 @@ void TitleBar::paintEvent(QPaintEvent*) {
     painter.drawLine(box.bottomLeft(), box.topRight());
 }
 
+void TitleBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
 void TitleBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        showWindowMenu(*window(), mapTo(window(), event->position().toPoint()));
+    }
     if (event->button() == Qt::LeftButton) {
         pressedAt_ = event->position().toPoint();
         press_ = closeButtonIn(width()).contains(pressedAt_) ? Press::onClose : Press::onBar;

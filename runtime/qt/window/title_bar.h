@@ -3,7 +3,9 @@
 // with no frame from the compositor. Qt 6.4's own title bar there offers minimise and
 // maximise whatever the window asks, and a maximise ends a fixed-size window on a protocol
 // error (weston configures the maximised size, which the window cannot take). This one holds
-// the title and a close button only, and moves the window when dragged.
+// the title and a close button only, moves the window when dragged, opens the compositor's
+// window menu on a right click, and dims while another window is active, as GTK's and
+// Breeze's bars do.
 
 #include <QWidget>
 
@@ -23,6 +25,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

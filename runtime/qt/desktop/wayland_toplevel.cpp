@@ -1,0 +1,95 @@
+#include "runtime/qt/desktop/wayland_toplevel.h"
+
+#include "xdg-shell-client-protocol.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+bool onWayland() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+void* integrationResource(const char* name) {
+    return onWayland()
+               ? QGuiApplication::platformNativeInterface()->nativeResourceForIntegration(name)
+               : nullptr;
+}
+
+xdg_toplevel* toplevelOf(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    return onWayland() && handle != nullptr
+               ? static_cast<xdg_toplevel*>(
+                     QGuiApplication::platformNativeInterface()->nativeResourceForWindow(
+                         "xdg_toplevel", handle))
+               : nullptr;
+}
+
+const wl_registry_listener kDecorationsListener = {
+    .global =
+        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            if (std::string_view(interface) == "zxdg_decoration_manager_v1") {
+                *static_cast<bool*>(data) = true;
+            }
+        },
+    .global_remove = [](void*, wl_registry*, uint32_t) {},
+};
+
+} // namespace
+
+// On a queue of its own, so that Qt's events on the connection stay Qt's.
+bool compositorFramesWindows() {
+    auto* display = static_cast<wl_display*>(integrationResource("wl_display"));
+    if (display == nullptr) {
+        return false;
+    }
+    const std::unique_ptr<wl_event_queue, decltype(&wl_event_queue_destroy)> queue(
+        wl_display_create_queue(display), &wl_event_queue_destroy);
+    auto* onQueue = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(onQueue), queue.get());
+    const std::unique_ptr<wl_registry, decltype(&wl_registry_destroy)> registry(
+        wl_display_get_registry(onQueue), &wl_registry_destroy);
+    wl_proxy_wrapper_destroy(onQueue);
+    bool offered = false;
+    wl_registry_add_listener(registry.get(), &kDecorationsListener, &offered);
+    return wl_display_roundtrip_queue(display, queue.get()) >= 0 && offered;
+}
+
+// Told in the sizes Qt told the compositor, read before the limits go; both arrive with the
+// window's next frame, so the compositor never sees the window free to resize.
+void fixSizeForCompositorOnly(QWidget& window) {
+    xdg_toplevel* toplevel = toplevelOf(window);
+    if (toplevel == nullptr) {
+        return;
+    }
+    const QPlatformWindow& platform = *window.windowHandle()->handle();
+    const QSize smallest = platform.windowMinimumSize();
+    const QSize largest = platform.windowMaximumSize();
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    xdg_toplevel_set_min_size(toplevel, smallest.width(), smallest.height());
+    xdg_toplevel_set_max_size(toplevel, largest.width(), largest.height());
+}
+
+void showWindowMenu(QWidget& window, QPoint at) {
+    xdg_toplevel* toplevel = toplevelOf(window);
+    auto* seat = static_cast<wl_seat*>(integrationResource("wl_seat"));
+    if (toplevel == nullptr || seat == nullptr) {
+        return;
+    }
+    const auto serial =
+        static_cast<uint32_t>(reinterpret_cast<quintptr>(integrationResource("serial")));
+    xdg_toplevel_show_window_menu(toplevel, seat, serial, at.x(), at.y());
+}
+
+} // namespace kestrovel::runtime::qt

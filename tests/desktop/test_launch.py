@@ -11,9 +11,9 @@ import pytest
 from harness import accessible
 from harness.base import TimedOut, wait_for
 from harness.desktops import GNOME, WESTON, for_desktops
-from harness.program_window import (TEN_FACES_OF_A_D100, client_size, display_text,
-                                    find_picture, own_title_bar, picture, roll_ten_d100,
-                                    selector, wait_until_shown)
+from harness.program_window import (TEN_FACES_OF_A_D100, buttons_in, client_size,
+                                    display_text, find_picture, own_title_bar, picture,
+                                    roll_ten_d100, selector, wait_until_shown)
 
 under_x = for_desktops(lambda d: d.family is not WESTON)
 # Where the window switcher is the way back to a covered window.
@@ -26,15 +26,6 @@ weston = for_desktops(lambda d: d.family is WESTON)
 def desktop(desktop_entry):
     with desktop_entry.session() as session:
         yield session
-
-
-def buttons_in(strip):
-    """How many buttons a strip across a title bar's right end shows: runs of columns with a
-    dark glyph pixel."""
-    dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
-            for column in range(strip.width)]
-    return sum(1 for column in range(strip.width)
-               if dark[column] and not (column > 0 and dark[column - 1]))
 
 
 class XWindow:
@@ -276,6 +267,11 @@ def test_westons_states_show_the_form_whole_in_the_middle_and_end_nothing(deskto
              lambda: find_picture(desktop.screen_image(), image) == middle, timeout=5.0,
              interval=0.2, seen=lambda: "it at %s" % (find_picture(desktop.screen_image(),
                                                                     image),))
+    # Beside the form, the back colour alone: the picture ends with the client area.
+    beside = desktop.screen_image().crop((middle[0] + client_width, middle[1],
+                                          middle[0] + client_width + 8,
+                                          middle[1] + client_height))
+    assert len(set(beside.getdata())) == 1, "the picture shows beyond the client area"
     # The controls are where the form shows them, and a new frame ends nothing.
     roll_ten_d100(desktop, middle)
     desktop.keys("Tab")
@@ -292,3 +288,22 @@ def test_westons_states_show_the_form_whole_in_the_middle_and_end_nothing(deskto
              seen=lambda: "it at %s" % (find_picture(desktop.screen_image(), image),))
     own_window.click_close()
     assert own_window.program.ended_with() == 0
+
+
+@weston
+def test_its_own_title_bar_dims_while_another_window_is_active(desktop, own_window, launch):
+    x, y = own_window.origin
+    bar = own_title_bar()[0]
+    # Around the title, centred in the bar.
+    title = (x + 150, y - bar, x + client_size()[0] - 150, y)
+
+    def darkest():
+        return min(desktop.screen_image().crop(title).convert("L").getdata())
+
+    active = darkest()
+    launch()  # another window, which takes the focus
+    wait_for("the title dimmed", lambda: darkest() > active + 40, timeout=10.0, interval=0.2,
+             seen=lambda: "its darkest pixel %d, %d when active" % (darkest(), active))
+    own_window.click(10, 100)  # the sky, back in the first window
+    wait_for("the title as when active", lambda: darkest() == active, timeout=5.0,
+             interval=0.2, seen=lambda: "its darkest pixel %d, %d before" % (darkest(), active))

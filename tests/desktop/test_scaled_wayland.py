@@ -9,32 +9,63 @@ import time
 import pytest
 
 from harness.base import wait_for
-from harness.program_window import box, client_size, find_picture, picture
+from harness.program_window import (box, buttons_in, client_size, find_picture, own_title_bar,
+                                    picture)
 from harness.wayland import GnomeShellSession, KWinWaylandSession, MutterWaylandSession
 
 
 class Scaled:
     """A session whose compositor scales its outputs by `scale`; `screen(session)` is the
-    picture of its outputs at their own pixels, `maximise(session)` maximises the focused
-    window as a user does by the desktop's shortcut."""
+    picture of its outputs at their own pixels; `states` the window states a user gives the
+    focused window by the desktop's own keys, each a key that enters it and one that leaves
+    it."""
 
-    def __init__(self, name, session, scale, screen, maximise):
+    def __init__(self, name, session, scale, screen, states=None):
         self.name = name
         self.session = session
         self.scale = scale
         self.screen = screen
-        self.maximise = maximise
+        self.states = states or {}
+
+    def output(self, session):
+        """The output's left, top, width and height in the screen's picture."""
+        left, top = (0, 0) if self.screen == framebuffer else session.output_origin
+        return left, top, round(1024 * self.scale), round(768 * self.scale)
 
 
+def framebuffer(session):
+    return session.framebuffer_image()
+
+
+def kwin_shortcut(name):
+    return lambda session: session.run_shortcut(name)
+
+
+def keys(*pressed):
+    return lambda session: session.keys(*pressed)
+
+
+# Each state by the desktop's own keys: a key that enters it, one that leaves it, and where
+# the form is meanwhile: kept as it was (the compositor keeps a fixed window's size) or in the
+# middle of the output (the window takes the output's size).
 KWIN_AT_2 = Scaled("kwin-2", lambda: KWinWaylandSession(scale=2), 2,
                    screen=lambda session: session.screen_image(),
-                   maximise=lambda session: session.run_shortcut("Window Maximize"))
+                   states={
+                       "maximised": (kwin_shortcut("Window Maximize"), None, "kept"),
+                       "fullscreen": (kwin_shortcut("Window Fullscreen"),
+                                      kwin_shortcut("Window Fullscreen"), "middle"),
+                       "tiled": (kwin_shortcut("Window Quick Tile Left"), None, "kept"),
+                   })
 # GNOME's fractional scaling; GNOME Shell's own screenshot takes its framebuffer.
 GNOME_SHELL_AT_1_5 = Scaled("gnomeshell-1.5", lambda: GnomeShellSession(scale=1.5), 1.5,
-                            screen=lambda session: session.framebuffer_image(),
-                            maximise=lambda session: session.keys("super+Up"))
+                            screen=framebuffer,
+                            states={
+                                "maximised": (keys("super+Up"), None, "kept"),
+                                "fullscreen": (keys("super+f"), None, "kept"),
+                                "tiled": (keys("super+Left"), None, "kept"),
+                            })
 MUTTER_AT_1_5 = Scaled("mutter-1.5", lambda: MutterWaylandSession(scale=1.5), 1.5,
-                       screen=None, maximise=None)
+                       screen=None)
 drawn_at_scale = pytest.mark.parametrize("scaled", [KWIN_AT_2, GNOME_SHELL_AT_1_5],
                                          ids=lambda s: s.name, scope="module")
 
@@ -92,14 +123,38 @@ def test_the_picture_is_the_artwork_drawn_for_the_scale(scaled, desktop, launch)
 
 
 @drawn_at_scale
-def test_the_desktops_maximise_leaves_it_running_at_its_size(scaled, desktop, launch):
-    # Natively the window is the desktop's to maximise; a fixed-size window must neither
-    # grow nor end on a protocol error.
+@pytest.mark.parametrize("state", ["maximised", "fullscreen", "tiled"])
+def test_the_desktops_states_end_nothing_and_leave_the_form_at_its_place(scaled, desktop, launch,
+                                                                        state):
+    # Natively the window is the desktop's to maximise, fullscreen or tile: the form must
+    # show whole where the state puts it, come back to its place after it, and the program
+    # never end on a protocol error.
+    enter, leave, where = scaled.states[state]
     program, _, shown = launch_and_find(scaled, desktop, launch)
-    scaled.maximise(desktop)
-    time.sleep(1.0)
+    drawn = picture(scaled.scale)
+    left, top, width, height = scaled.output(desktop)
+    form = tuple(round(v * scaled.scale) for v in client_size())
+    expected = shown if where == "kept" else (left + (width - form[0]) // 2,
+                                               top + (height - form[1]) // 2)
+
+    def form_at():
+        return find_picture(scaled.screen(desktop), drawn, scaled.scale)
+
+    def where_expected():  # within a pixel's rounding at the scale
+        at = form_at()
+        return at is not None and all(abs(a - b) <= 2 for a, b in zip(at, expected))
+
+    enter(desktop)
+    if where == "kept":
+        time.sleep(1.0)  # what a compositor that took the state would have shown by then
+    wait_for("the form whole at %s while %s" % (expected, state), where_expected, timeout=5.0,
+             interval=0.2, seen=lambda: "it at %s" % (form_at(),))
     assert program.poll() is None, "the program ended"
-    assert find_picture(scaled.screen(desktop), picture(scaled.scale), scaled.scale) == shown
+    if leave:
+        leave(desktop)
+    wait_for("the form back at its place", lambda: form_at() == shown, timeout=5.0,
+             interval=0.2, seen=lambda: "it at %s" % (form_at(),))
+    assert program.poll() is None, "the program ended"
 
 
 @pytest.mark.parametrize("scaled", [MUTTER_AT_1_5], ids=lambda s: s.name, scope="module")
@@ -125,3 +180,39 @@ def test_it_draws_natively_at_twice_its_size(desktop, launch):
     assert requests, "not a native Wayland client"
     assert any("set_buffer_scale(2)" in line for line in requests), \
         "a native Wayland client not drawing at twice its size"
+
+
+@pytest.mark.parametrize("scaled", [KWIN_AT_2], ids=lambda s: s.name, scope="module")
+def test_kwin_draws_the_frame_itself(scaled, desktop, launch):
+    """KWin frames a window that asks it to (xdg-decoration): its own title bar, with its
+    minimise beside the close button, not the program's, which has the close button only."""
+    _, shot, (x, y) = launch_and_find(scaled, desktop, launch)
+    width = round(client_size()[0] * scaled.scale)
+    bar = round(own_title_bar()[0] * scaled.scale)
+    strip = shot.crop((x + width - 200, y - bar * 2 // 3, x + width, y - bar // 3))
+    assert buttons_in(strip) == 2, "not KWin's frame"
+
+
+@pytest.mark.parametrize("scaled", [GNOME_SHELL_AT_1_5], ids=lambda s: s.name, scope="module")
+def test_a_right_click_on_its_own_title_bar_opens_the_shells_window_menu(scaled, desktop,
+                                                                         launch):
+    """GNOME Shell frames no window: the program's own title bar offers the shell's window
+    menu, as GTK's does."""
+    program, before, (x, y) = launch_and_find(scaled, desktop, launch)
+    # A point of the title bar left of the title, in the layout's coordinates.
+    point = (round(x / scaled.scale) + 40, round(y / scaled.scale) - own_title_bar()[0] // 2)
+    below = tuple(round(v * scaled.scale) for v in (point[0], point[1] + 5, point[0] + 150,
+                                                     point[1] + 150))
+    # The shell opens it only while the button that asked is still down, as a hand holds it.
+    screen = desktop.to_screen(*point)
+    desktop.run("xdotool", "mousemove", "--sync", str(screen[0]), str(screen[1]), "mousedown",
+                "3", "sleep", "0.3", "mouseup", "3", env=desktop.input_env)
+
+    def menu_shown():
+        return mean_difference(scaled.screen(desktop).crop(below), before.crop(below)) > 20
+
+    wait_for("the shell's window menu below the pointer", menu_shown, timeout=5.0,
+             interval=0.2)
+    desktop.keys("Escape")
+    wait_for("the menu gone", lambda: not menu_shown(), timeout=5.0, interval=0.2)
+    assert program.poll() is None, "the program ended"

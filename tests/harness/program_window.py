@@ -134,6 +134,15 @@ def shows_picture_at(shot, image, place, scale=1):
                for x, y in samples(scale))
 
 
+def buttons_in(strip):
+    """How many buttons a strip across a title bar's right end shows: runs of columns with a
+    dark glyph pixel."""
+    dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
+            for column in range(strip.width)]
+    return sum(1 for column in range(strip.width)
+               if dark[column] and not (column > 0 and dark[column - 1]))
+
+
 def find_picture(shot, image, scale=1):
     """Where the top-left pixel of `image` (for a screen of `scale`) lies in `shot`; None if
     it is not shown."""

@@ -100,9 +100,12 @@ class MutterWaylandSession(NestedWaylandSession):
     # window; this session's shows minimise and maximise too, wherever a window allows them.
     # Notifications do not disturb: GNOME Shell's first-start notices (run as root, that it
     # is a privileged user's session; that screen locking needs GNOME's display manager)
-    # would cover the top of the screen, title bars included, for seconds at any time.
+    # would cover the top of the screen, title bars included, for seconds at any time. GNOME
+    # binds no key to fullscreen; the user has Super+F.
     SETTINGS = ("[org/gnome/desktop/wm/preferences]\n"
                 "button-layout=':minimize,maximize,close'\n"
+                "[org/gnome/desktop/wm/keybindings]\n"
+                "toggle-fullscreen=['<Super>f']\n"
                 "[org/gnome/desktop/notifications]\n"
                 "show-banners=false\n")
 

@@ -165,9 +165,10 @@ const QPixmap& FormWindow::pictureForScreen() {
 
 void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // One image pixel to one logical pixel, from the top-left corner, clipped at the edges;
-    // smooth only where a high-DPI screen scales it.
+    // One image pixel to one logical pixel, from the top-left corner, clipped at the client
+    // area's edges; smooth only where a high-DPI screen scales it.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(QRect(clientOrigin_, clientSize_));
     painter.drawPixmap(clientOrigin_, pictureForScreen());
     if (!iconFiles_.isEmpty()) {
         QMetaObject::invokeMethod(

@@ -47,11 +47,12 @@ void TitleBar::paintEvent(QPaintEvent*) {
     painter.drawLine(box.bottomLeft(), box.topRight());
 }
 
-void TitleBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) {
+// A window's widgets hear of its activation as these, not as a change event.
+bool TitleBar::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
         update();
     }
-    QWidget::changeEvent(event);
+    return QWidget::event(event);
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {

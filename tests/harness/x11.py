@@ -137,7 +137,7 @@ class XSession(Session):
         if self.manager.switcher_shortcut:
             self.run_shortcut(self.manager.switcher_shortcut)
             return
-        focus, before = self.focused_window(), centre_of(self.screen_image())
+        focus, before = self.focused_window(), self.still_centre()
         self.run("xdotool", "keydown", "alt", "key", "Tab", env=self.input_env)
         try:
             wait_for("the window switcher to take the keyboard",
@@ -146,6 +146,20 @@ class XSession(Session):
                      interval=0.1)
         finally:
             self.run("xdotool", "keyup", "alt", env=self.input_env)
+
+    def still_centre(self):
+        """The screen's middle once it holds still: a window the desktop is still showing
+        (GNOME Shell's opening animation) would pass for the switcher's popup."""
+        last = [centre_of(self.screen_image())]
+
+        def held():
+            now = centre_of(self.screen_image())
+            moved = differs(now, last[0])
+            last[0] = now
+            return not moved
+
+        wait_for("the middle of the screen still", held, timeout=3.0, interval=0.1)
+        return last[0]
 
     def run_shortcut(self, name):
         """One of KWin's global shortcuts, as its key runs it."""

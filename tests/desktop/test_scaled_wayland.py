@@ -16,25 +16,22 @@ from harness.wayland import GnomeShellSession, KWinWaylandSession, MutterWayland
 
 class Scaled:
     """A session whose compositor scales its outputs by `scale`; `screen(session)` is the
-    picture of its outputs at their own pixels; `states` the window states a user gives the
-    focused window by the desktop's own keys, each a key that enters it and one that leaves
-    it."""
+    picture of its outputs at their own pixels, with the output's top-left corner at
+    `output_origin(session)`; `states` the window states a user gives the focused window by
+    the desktop's own keys."""
 
-    def __init__(self, name, session, scale, screen, states=None):
+    def __init__(self, name, session, scale, screen, output_origin=None, states=None):
         self.name = name
         self.session = session
         self.scale = scale
         self.screen = screen
+        self.output_origin = output_origin
         self.states = states or {}
 
     def output(self, session):
         """The output's left, top, width and height in the screen's picture."""
-        left, top = (0, 0) if self.screen == framebuffer else session.output_origin
+        left, top = self.output_origin(session)
         return left, top, round(1024 * self.scale), round(768 * self.scale)
-
-
-def framebuffer(session):
-    return session.framebuffer_image()
 
 
 def kwin_shortcut(name):
@@ -50,6 +47,7 @@ def keys(*pressed):
 # middle of the output (the window takes the output's size).
 KWIN_AT_2 = Scaled("kwin-2", lambda: KWinWaylandSession(scale=2), 2,
                    screen=lambda session: session.screen_image(),
+                   output_origin=lambda session: session.output_origin,
                    states={
                        "maximised": (kwin_shortcut("Window Maximize"), None, "kept"),
                        "fullscreen": (kwin_shortcut("Window Fullscreen"),
@@ -58,7 +56,8 @@ KWIN_AT_2 = Scaled("kwin-2", lambda: KWinWaylandSession(scale=2), 2,
                    })
 # GNOME's fractional scaling; GNOME Shell's own screenshot takes its framebuffer.
 GNOME_SHELL_AT_1_5 = Scaled("gnomeshell-1.5", lambda: GnomeShellSession(scale=1.5), 1.5,
-                            screen=framebuffer,
+                            screen=lambda session: session.framebuffer_image(),
+                            output_origin=lambda session: (0, 0),
                             states={
                                 "maximised": (keys("super+Up"), None, "kept"),
                                 "fullscreen": (keys("super+f"), None, "kept"),

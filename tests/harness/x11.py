@@ -150,16 +150,16 @@ class XSession(Session):
     def still_centre(self):
         """The screen's middle once it holds still: a window the desktop is still showing
         (GNOME Shell's opening animation) would pass for the switcher's popup."""
-        last = [centre_of(self.screen_image())]
+        last = centre_of(self.screen_image())
 
         def held():
-            now = centre_of(self.screen_image())
-            moved = differs(now, last[0])
-            last[0] = now
-            return not moved
+            nonlocal last
+            now, before = centre_of(self.screen_image()), last
+            last = now
+            return not differs(now, before)
 
         wait_for("the middle of the screen still", held, timeout=3.0, interval=0.1)
-        return last[0]
+        return last
 
     def run_shortcut(self, name):
         """One of KWin's global shortcuts, as its key runs it."""

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cstdlib>
@@ -168,7 +169,12 @@ private Q_SLOTS:
         QVERIFY(title.font().bold());
         // "Century Gothic" is missing here (and on a plain Windows): the geometric sans the
         // program carries stands in, whatever the system has.
-        QCOMPARE(QFontInfo(title.font()).family(), QStringLiteral("TeX Gyre Adventor"));
+        QCOMPARE(QFontInfo(title.font()).family(), QStringLiteral("Kestrovel Title"));
+        // Cut to the Western characters at build time: none of the caption's may fall out.
+        const QRawFont face = QRawFont::fromFont(title.font());
+        for (const QChar character : title.text()) {
+            QVERIFY2(face.supportsCharacter(character), qPrintable(QString(character)));
+        }
         QCOMPARE(title.font().pointSizeF(), 14.25);
         QCOMPARE(title.alignment(), Qt::AlignHCenter | Qt::AlignTop);
     }

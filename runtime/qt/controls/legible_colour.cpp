@@ -33,15 +33,24 @@ QColor legibleOn(const QColor& colour, const QColor& back, double least) {
 }
 
 QColor outlineOn(const QColor& back, double least) {
-    // From the fill's own shade towards the far end, a step at a time, until it reads.
+    // The luminance that gives `least` against the fill, on the far side of it from the fill,
+    // turned back into a grey; a step further wherever rounding fell short of it. Worked out,
+    // not searched for: every option works it out at every paint.
     const bool light = contrastRatio(Qt::black, back) >= contrastRatio(Qt::white, back);
-    for (int grey = light ? 255 : 0; grey >= 0 && grey <= 255; grey += light ? -1 : 1) {
-        const QColor outline(grey, grey, grey);
-        if (contrastRatio(outline, back) >= least) {
-            return outline;
-        }
+    const double fill = relativeLuminance(back);
+    const double wanted = light ? (fill + 0.05) / least - 0.05 : least * (fill + 0.05) - 0.05;
+    if (wanted <= 0.0 || wanted >= 1.0) {
+        return light ? QColor(Qt::black) : QColor(Qt::white);
     }
-    return light ? QColor(Qt::black) : QColor(Qt::white);
+    const double encoded =
+        wanted <= 0.0031308 ? 12.92 * wanted : 1.055 * std::pow(wanted, 1 / 2.4) - 0.055;
+    const int step = light ? -1 : 1;
+    int grey = light ? static_cast<int>(std::floor(encoded * 255))
+                     : static_cast<int>(std::ceil(encoded * 255));
+    while (grey > 0 && grey < 255 && contrastRatio(QColor(grey, grey, grey), back) < least) {
+        grey += step;
+    }
+    return QColor(grey, grey, grey);
 }
 
 } // namespace kestrovel::runtime::qt

@@ -58,36 +58,31 @@ struct StandIn {
 };
 
 constexpr auto kStandIns = std::to_array<StandIn>({
-    // A geometric sans of the same family look, from Debian's fonts-texgyre.
-    {"Century Gothic", "TeX Gyre Adventor", ":/faces/texgyreadventor-bold.otf"},
+    // A geometric sans of the same family look: Debian's TeX Gyre Adventor, cut to the
+    // Western characters and named anew (faces/subset_face.py).
+    {"Century Gothic", "Kestrovel Title", ":/faces/kestrovel-title.otf"},
 });
 
-// Loaded only where neither the face nor its stand-in is installed.
-void loadStandIn(const StandIn& standIn) {
-    if (QFontDatabase::hasFamily(toQString(standIn.face)) ||
-        QFontDatabase::hasFamily(toQString(standIn.standIn))) {
-        return;
+// The described face where it is installed, else its stand-in, loaded the first time it is
+// needed. One family, not a list: for each family of a list that is not installed,
+// and for any after it, Qt sorts every installed face for fallbacks, which is slow.
+QString faceFor(std::string_view face) {
+    const QString described = toQString(face);
+    const auto* standIn = std::ranges::find(kStandIns, face, &StandIn::face);
+    if (standIn == kStandIns.end() || QFontDatabase::hasFamily(described)) {
+        return described;
     }
-    if (QFontDatabase::addApplicationFont(toQString(standIn.resource)) < 0) {
+    const QString family = toQString(standIn->standIn);
+    if (!QFontDatabase::hasFamily(family) &&
+        QFontDatabase::addApplicationFont(toQString(standIn->resource)) < 0) {
         throw RuntimeError(ErrorNumber::resourceMissing,
-                           "the face " + std::string(standIn.resource) + " cannot be loaded");
+                           "the face " + std::string(standIn->resource) + " cannot be loaded");
     }
-}
-
-QStringList facesFor(std::string_view face) {
-    QStringList faces{toQString(face)};
-    const auto* found = std::ranges::find(kStandIns, face, &StandIn::face);
-    if (found != kStandIns.end()) {
-        loadStandIn(*found);
-        faces << toQString(found->standIn);
-    }
-    return faces;
+    return family;
 }
 
 QFont fontFor(const Font& font) {
-    QFont qfont;
-    // A list of families is tried in order before any fallback matching, which is slow.
-    qfont.setFamilies(facesFor(font.face));
+    QFont qfont(faceFor(font.face));
     qfont.setPointSizeF(font.centipoints / 100.0);
     qfont.setWeight(static_cast<QFont::Weight>(font.weight));
     return qfont;

@@ -22,8 +22,16 @@ constexpr Colour kWindowText = Colour::system(runtime::system_colour::windowText
 constexpr Colour kHighlightedText = Colour::system(runtime::system_colour::highlightedText);
 constexpr Colour kStandard = {};
 constexpr runtime::Font kTitleFont{"Century Gothic", 1425, 700};
-// Roll without a count and a die leaves the window as it was; a screen-reader user hears why.
-constexpr std::string_view kRollHint = "Choose a number of dice rolls and a die type first.";
+// Roll without a count and a die leaves the window as it was; a screen-reader user hears
+// what is missing.
+constexpr auto kNeitherChosen = std::to_array<std::string_view>({"fraNumber", "fraDieType"});
+constexpr auto kNoCountChosen = std::to_array<std::string_view>({"fraNumber"});
+constexpr auto kNoDieChosen = std::to_array<std::string_view>({"fraDieType"});
+constexpr auto kRollHints = std::to_array<runtime::ClickHint>({
+    {kNeitherChosen, "Choose a number of dice rolls and a die type first."},
+    {kNoCountChosen, "Choose a number of dice rolls first."},
+    {kNoDieChosen, "Choose a die type first."},
+});
 
 // clang-format off
 constexpr auto kControls = std::to_array<ControlRecord>({
@@ -52,7 +60,7 @@ constexpr auto kControls = std::to_array<ControlRecord>({
     {"optD30",     optionButton, "fraDieType", "d30",                  1800,  720,  615,  315, 20, kWhite},
     {"optd100",    optionButton, "fraDieType", "d100",                 2520,  720,  735,  315, 21, kWhite},
     {"cmdRoll",    button,       "frmDice",    "Roll",                  120, 6600, 1215,  375, 22, kStandard, kStandard,
-        {.accessibleHint = kRollHint}},
+        {.clickHints = kRollHints}},
     {"txtDisp",    textBox,      "frmDice",    "",                     1680, 6600, 3615,  285, 23, kStandard, kStandard,
         {.accessibleName = "Result"}},
     {"cmdQuit",    button,       "frmDice",    "Quit",                 5640, 6600, 1215,  375,  0},

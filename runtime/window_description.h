@@ -46,6 +46,14 @@ enum class BackStyle { opaque, transparent };
 enum class Alignment { left, centre };
 enum class Appearance { threeD, flat };
 
+// What a screen reader is told when a click of a button writes nothing, so that a user who
+// cannot see that nothing changed hears why: said where each of `unchosen`, a group frame,
+// has no option selected.
+struct ClickHint {
+    std::span<const std::string_view> unchosen;
+    std::string_view text;
+};
+
 // What a record may say of a control beyond its place and colours, by name; what it leaves out
 // keeps its kind's standard.
 struct ControlDetails {
@@ -55,9 +63,8 @@ struct ControlDetails {
     const Font* font = nullptr; // none: the default user-interface font
     // What a screen reader calls a control that has no caption to be named by.
     std::string_view accessibleName = {};
-    // What a screen reader is told when a click of this button writes nothing, so that a user
-    // who cannot see that nothing changed hears why.
-    std::string_view accessibleHint = {};
+    // A button's hints, the first whose groups all have nothing selected told.
+    std::span<const ClickHint> clickHints = {};
 };
 
 struct ControlRecord {

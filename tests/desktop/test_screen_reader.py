@@ -127,11 +127,32 @@ def test_the_arrows_reach_every_option_and_each_tells_its_place(with_orca):
     assert sum("Die Type" in said for said in orca.heard_since(mark)) == 1
 
 
-def test_a_roll_with_nothing_chosen_says_why(with_orca):
-    with_orca.key("Tab", r"1\.")
-    with_orca.key("Tab", r"d2\.")
-    with_orca.key("Tab", r"Roll push button\.")
-    with_orca.key("space", r"notification Choose a number of dice rolls and a die type first\.")
+@pytest.mark.parametrize("count, die, missing", [
+    (False, False, "a number of dice rolls and a die type"),
+    (True, False, "a die type"),
+    (False, True, "a number of dice rolls"),
+], ids=["nothing chosen", "a count chosen", "a die chosen"])
+def test_a_roll_that_rolls_nothing_says_what_is_missing(with_orca, count, die, missing):
+    user = with_orca
+    user.key("Tab", r"1\.")
+    if count:
+        user.key("space", r"selected")
+    user.key("Tab", r"d2\.")
+    if die:
+        user.key("space", r"selected")
+    user.key("Tab", r"Roll push button\.")
+    user.key("space", r"notification Choose %s first\." % missing)
+
+
+def test_an_arrow_on_roll_leaves_the_focus_there(with_orca):
+    user, orca = with_orca, with_orca.orca
+    user.choose_three_d6()
+    mark = len(orca.spoken())
+    for arrow in ("Left", "Up"):
+        user.desktop.keys(arrow)
+    # Still on Roll, with three d6 chosen: Space rolls them.
+    user.key("space", r"notification %s\." % LINE)
+    assert not [said for said in orca.heard_since(mark) if "panel" in said or "d2" in said]
 
 
 def test_review_reads_only_what_the_window_shows(with_orca):

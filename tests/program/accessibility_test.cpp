@@ -95,19 +95,19 @@ private Q_SLOTS:
         QVERIFY(announcement.testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
-    // A Roll that writes nothing tells why; one that writes a line tells only the line, and a
-    // line written where the focus is is left to the screen reader, which reads it there.
-    void rollTellsWhyWhenItWritesNothing() {
-        const QString hint = QStringLiteral("Choose a number of dice rolls and a die type first.");
+    // A Roll that writes nothing tells what is missing; one that writes a line tells only the
+    // line, and a line written where the focus is is left to the screen reader, which reads
+    // it there.
+    void rollTellsWhatIsMissingWhenItWritesNothing() {
         struct Case {
             const char* name;
             QStringList clicks;
             QStringList announced;
         };
         const Case cases[] = {
-            {"nothing chosen", {}, {hint}},
-            {"a count only", {"opt2"}, {hint}},
-            {"a die only", {"optD6"}, {hint}},
+            {"nothing chosen", {}, {"Choose a number of dice rolls and a die type first."}},
+            {"a count only", {"opt2"}, {"Choose a die type first."}},
+            {"a die only", {"optD6"}, {"Choose a number of dice rolls first."}},
             {"both", {"opt2", "optD6"}, {"4 : 1"}},
         };
         for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "support/scripted_draws.h"
 
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace kestrovel::testing {
 namespace {
@@ -340,6 +342,38 @@ private Q_SLOTS:
             QVERIFY(running.window().isVisible());
         }
         QCOMPARE(draws.taken(), lineAfter.isEmpty() ? 0u : 1u);
+    }
+
+    // An arrow on a push button leaves the focus there: it never reaches into a group, where
+    // the next arrow would change the choice.
+    void arrowsOnAButtonLeaveTheFocusThere_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* button : {"cmdRoll", "cmdQuit"}) {
+            for (const auto& [name, key] : {std::pair{"Left", Qt::Key_Left},
+                                            {"Right", Qt::Key_Right},
+                                            {"Up", Qt::Key_Up},
+                                            {"Down", Qt::Key_Down}}) {
+                QTest::addRow("%s on %s", name, button) << button << int(key);
+            }
+        }
+    }
+
+    void arrowsOnAButtonLeaveTheFocusThere() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        ScriptedDraws draws({});
+        RunningWindow running(draws);
+        running.click("opt3");
+        running.click("optD6");
+        QWidget& focused = running.control(button.toLatin1().constData());
+        focused.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&focused, Qt::Key(key));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), &focused);
+        QVERIFY(running.control<QRadioButton>("opt3").isChecked());
+        QVERIFY(running.control<QRadioButton>("optD6").isChecked());
+        QCOMPARE(draws.taken(), 0u);
     }
 
     // Every failure a Roll can meet, each injected its own way; all are reported in their own

@@ -11,6 +11,18 @@ PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(ca
 }
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Qt's button moves the focus to the nearest button that way, option buttons in a
+        // group frame among them, where the next arrow changes the choice; it stays here.
+        event->accept();
+        return;
+    default:
+        break;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QPushButton::keyPressEvent(event);

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <string>
@@ -37,10 +38,18 @@ FormAdapter::FormAdapter(const ProgramDescription& program, UniformDraw& draws,
         }
         const auto& controls = program_.startupWindow.controls;
         const auto record = std::ranges::find(controls, click.control, &ControlRecord::name);
-        const QString hint =
-            record != controls.end() ? toQString(record->details.accessibleHint) : QString();
+        const std::span<const ClickHint> hints =
+            record != controls.end() ? record->details.clickHints : std::span<const ClickHint>();
+        for (const ClickHint& hint : hints) {
+            for (std::string_view group : hint.unchosen) {
+                const auto entry = std::ranges::find(controls_, group, &Entry::name);
+                if (entry == controls_.end() || entry->kind != ControlKind::groupFrame) {
+                    throw noSuchControl(group, "is named by a hint but is not a group frame");
+                }
+            }
+        }
         QObject::connect(button, &QAbstractButton::clicked, window_.get(),
-                         [this, handler = click.handler, hint] { deliver(handler, hint); });
+                         [this, handler = click.handler, hints] { deliver(handler, hints); });
     }
 }
 
@@ -58,7 +67,7 @@ void FormAdapter::endProgram() {
 
 // A handler runs to completion before the next event; nothing here pumps messages. No
 // exception may cross Qt's event loop, so every one ends in the report.
-void FormAdapter::deliver(const ClickHandler& handler, const QString& hint) {
+void FormAdapter::deliver(const ClickHandler& handler, std::span<const ClickHint> hints) {
     if (ending_) {
         return;
     }
@@ -75,9 +84,22 @@ void FormAdapter::deliver(const ClickHandler& handler, const QString& hint) {
             announcement_->announce(box->text());
         }
     }
-    if (written_.empty() && !hint.isEmpty()) {
-        announcement_->announce(hint);
+    if (written_.empty()) {
+        const auto told = std::ranges::find_if(hints, [this](const ClickHint& hint) {
+            return std::ranges::all_of(
+                hint.unchosen, [this](std::string_view group) { return nothingSelectedIn(group); });
+        });
+        if (told != hints.end()) {
+            announcement_->announce(toQString(told->text));
+        }
     }
+}
+
+// `group` is a group frame: the hints were checked as the window was built.
+bool FormAdapter::nothingSelectedIn(std::string_view group) const {
+    const auto entry = std::ranges::find(controls_, group, &Entry::name);
+    const QList<QRadioButton*> options = entry->widget->findChildren<QRadioButton*>();
+    return std::ranges::none_of(options, &QRadioButton::isChecked);
 }
 
 void FormAdapter::end(int status) {

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace kestrovel::runtime::qt {
@@ -30,8 +32,9 @@ public:
 
 private:
     // A screen reader speaks a box's new text only where its focus is, so a line written
-    // elsewhere is announced; `hint`, where the button has one, when the click wrote nothing.
-    void deliver(const ClickHandler& handler, const QString& hint);
+    // elsewhere is announced; the button's first hint that holds, when the click wrote nothing.
+    void deliver(const ClickHandler& handler, std::span<const ClickHint> hints);
+    bool nothingSelectedIn(std::string_view group) const;
     void end(int status);
 
     // Every control by its name, indexed once when the window is built: a fetch is a look-up,

@@ -60,6 +60,45 @@ QString caption(const QWidget& widget) {
     return qobject_cast<const QLineEdit*>(&widget)->text();
 }
 
+// Colour schemes as the desktops give them to Qt: text (window, button and view text alike),
+// window (and button face), base and highlight; an invalid colour keeps the standard one.
+struct Scheme {
+    const char* name;
+    QColor text;
+    QColor window;
+    QColor base;
+    QColor highlight;
+};
+
+const Scheme kSchemes[] = {
+    {"standard", {}, {}, {}, {}},
+    {"KDE Breeze Dark", QColor(0xfc, 0xfc, 0xfc), QColor(0x2a, 0x2e, 0x32),
+     QColor(0x1b, 0x1e, 0x20), QColor(0x3d, 0xae, 0xe9)},
+    {"Adwaita-dark", QColor(Qt::white), QColor(0x35, 0x35, 0x35), QColor(0x2d, 0x2d, 0x2d),
+     QColor(0x15, 0x53, 0x9e)},
+    {"high contrast, dark", QColor(Qt::white), QColor(Qt::black), QColor(Qt::black),
+     QColor(0x1a, 0xeb, 0xff)},
+    {"high contrast, light", QColor(Qt::black), QColor(Qt::white), QColor(Qt::white),
+     QColor(0x37, 0x00, 0x6e)},
+};
+
+void applyScheme(const Scheme& scheme) {
+    QPalette palette = QApplication::style()->standardPalette();
+    const auto set = [&](QPalette::ColorRole role, const QColor& colour) {
+        if (colour.isValid()) {
+            palette.setColor(role, colour);
+        }
+    };
+    set(QPalette::Text, scheme.text);
+    set(QPalette::WindowText, scheme.text);
+    set(QPalette::ButtonText, scheme.text);
+    set(QPalette::Window, scheme.window);
+    set(QPalette::Button, scheme.window);
+    set(QPalette::Base, scheme.base);
+    set(QPalette::Highlight, scheme.highlight);
+    QApplication::setPalette(palette);
+}
+
 } // namespace
 
 class WindowLayoutTest : public QObject {
@@ -377,42 +416,17 @@ private Q_SLOTS:
     }
 
     // What is not text but must be seen on the options' white fill (the selector's circle,
-    // the dot of a selected option, the focus cue) reads at least 3:1 there in every scheme.
+    // the dot of a selected option) reads at least 3:1 there in every scheme.
     void selectorsReadOnTheirWhiteFill_data() {
-        QTest::addColumn<QColor>("text");
-        QTest::addColumn<QColor>("window");
-        QTest::addColumn<QColor>("base");
-        QTest::addColumn<QColor>("highlight");
-        QTest::newRow("standard") << QColor() << QColor() << QColor() << QColor();
-        QTest::newRow("KDE Breeze Dark") << QColor(0xfc, 0xfc, 0xfc) << QColor(0x2a, 0x2e, 0x32)
-                                         << QColor(0x1b, 0x1e, 0x20) << QColor(0x3d, 0xae, 0xe9);
-        QTest::newRow("Adwaita-dark") << QColor(Qt::white) << QColor(0x35, 0x35, 0x35)
-                                      << QColor(0x2d, 0x2d, 0x2d) << QColor(0x15, 0x53, 0x9e);
-        QTest::newRow("high contrast, dark") << QColor(Qt::white) << QColor(Qt::black)
-                                             << QColor(Qt::black) << QColor(0x1a, 0xeb, 0xff);
-        QTest::newRow("high contrast, light") << QColor(Qt::black) << QColor(Qt::white)
-                                              << QColor(Qt::white) << QColor(0x37, 0x00, 0x6e);
+        QTest::addColumn<int>("scheme");
+        for (int scheme = 0; scheme < int(std::size(kSchemes)); ++scheme) {
+            QTest::newRow(kSchemes[scheme].name) << scheme;
+        }
     }
 
     void selectorsReadOnTheirWhiteFill() {
-        QFETCH(QColor, text);
-        QFETCH(QColor, window);
-        QFETCH(QColor, base);
-        QFETCH(QColor, highlight);
-        QPalette scheme = QApplication::palette();
-        const auto set = [&](QPalette::ColorRole role, const QColor& colour) {
-            if (colour.isValid()) {
-                scheme.setColor(role, colour);
-            }
-        };
-        set(QPalette::Text, text);
-        set(QPalette::WindowText, text);
-        set(QPalette::ButtonText, text);
-        set(QPalette::Window, window);
-        set(QPalette::Button, window);
-        set(QPalette::Base, base);
-        set(QPalette::Highlight, highlight);
-        QApplication::setPalette(scheme);
+        QFETCH(int, scheme);
+        applyScheme(kSchemes[scheme]);
         RunningWindow running(noDraws);
 
         const QColor fill(Qt::white);
@@ -425,42 +439,84 @@ private Q_SLOTS:
                                                      &option))
                 .toImage();
         };
-        // The pixel that stands out most from the fill, among those where `shown` differs
-        // from `unlike` (every pixel, when `unlike` is null).
-        const auto strongest = [&](const QImage& shown, const QImage& unlike = {}) {
+        // The pixel that stands out most from the fill.
+        const auto strongest = [&](const QImage& shown) {
             double best = 1.0;
             for (int y = 0; y < shown.height(); ++y) {
                 for (int x = 0; x < shown.width(); ++x) {
-                    if (unlike.isNull() || shown.pixel(x, y) != unlike.pixel(x, y)) {
-                        best = std::max(best,
-                                        runtime::qt::contrastRatio(shown.pixelColor(x, y), fill));
-                    }
+                    best = std::max(best, runtime::qt::contrastRatio(shown.pixelColor(x, y), fill));
                 }
             }
             return best;
         };
 
-        // Given two options neither selected nor focused,
+        // Given an option neither selected nor focused,
         const QImage unselected = selector("opt3");
-        const QImage unfocused = selector("opt4");
         QVERIFY2(strongest(unselected) >= 3.0,
                  qPrintable(QString("the circle reads %1:1").arg(strongest(unselected))));
 
-        // the dot of a selected one stands out from an unselected circle,
+        // the dot of a selected one stands out from an unselected circle.
         running.click("opt3");
         const QImage selected = selector("opt3");
         const QPoint dot(selected.width() / 2, selected.height() / 2);
         const double dotContrast =
             runtime::qt::contrastRatio(selected.pixelColor(dot), unselected.pixelColor(dot));
         QVERIFY2(dotContrast >= 3.0, qPrintable(QString("the dot reads %1:1").arg(dotContrast)));
+    }
 
-        // and the focus cue of a focused one from the fill.
-        running.control("opt4").setFocus(Qt::TabFocusReason);
-        const QImage focused = selector("opt4");
-        QVERIFY2(focused != unfocused, "no focus cue");
-        QVERIFY2(
-            strongest(focused, unfocused) >= 3.0,
-            qPrintable(QString("the focus cue reads %1:1").arg(strongest(focused, unfocused))));
+    // The focus cue of a button and of an option, in every scheme: each pixel it changes
+    // changes by 3:1 or more, and reads 3:1 or more against what lies beside it.
+    void focusCueIsSeenBesideItAndAsAChange_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("scheme");
+        for (const char* control : {"cmdQuit", "cmdRoll", "opt4", "optd100"}) {
+            for (int scheme = 0; scheme < int(std::size(kSchemes)); ++scheme) {
+                QTest::addRow("%s, %s", control, kSchemes[scheme].name) << control << scheme;
+            }
+        }
+    }
+
+    void focusCueIsSeenBesideItAndAsAChange() {
+        QFETCH(QString, control);
+        QFETCH(int, scheme);
+        applyScheme(kSchemes[scheme]);
+        RunningWindow running(noDraws);
+        QWidget& focusable = running.control(qPrintable(control));
+        running.control("txtDisp").setFocus(Qt::TabFocusReason);
+        const QImage unfocused = focusable.grab().toImage();
+        focusable.setFocus(Qt::TabFocusReason);
+        const QImage focused = focusable.grab().toImage();
+        const auto cue = [&](int x, int y) {
+            return focused.rect().contains(x, y) && focused.pixel(x, y) != unfocused.pixel(x, y);
+        };
+        int cuePixels = 0;
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                if (!cue(x, y)) {
+                    continue;
+                }
+                ++cuePixels;
+                const QColor shown = focused.pixelColor(x, y);
+                const double change = runtime::qt::contrastRatio(shown, unfocused.pixelColor(x, y));
+                QVERIFY2(
+                    change >= 3.0,
+                    qPrintable(QString("a change of %1:1 at %2,%3").arg(change).arg(x).arg(y)));
+                for (const QPoint& beside :
+                     {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)}) {
+                    if (focused.rect().contains(beside) && !cue(beside.x(), beside.y())) {
+                        const double against =
+                            runtime::qt::contrastRatio(shown, focused.pixelColor(beside));
+                        QVERIFY2(
+                            against >= 3.0,
+                            qPrintable(QString("%1:1 beside %2,%3").arg(against).arg(x).arg(y)));
+                    }
+                }
+            }
+        }
+        // A frame around the caption, not a pixel or two.
+        QVERIFY2(cuePixels >= 2 * (focusable.fontMetrics().height() +
+                                   focusable.fontMetrics().horizontalAdvance(u'0')),
+                 qPrintable(QString("%1 pixels changed").arg(cuePixels)));
     }
 
     void focusedQuitShowsItsFocusFrameBeforeAnyKey() {

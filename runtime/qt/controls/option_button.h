@@ -1,8 +1,9 @@
 #pragma once
 // An option button whose caption is drawn in its fore colour: the style would always take
 // window text, but an option's standard caption colour is button text. Where the scheme's
-// colour is not legible on the button's fill, a legible one stands in; and the selector (its
-// circle, its dot and its focus cue) reads on that fill in every scheme.
+// colour is not legible on the button's fill, a legible one stands in; the selector (its
+// circle and its dot) reads on that fill in every scheme, and its focus is shown by
+// focus_cue.h's frame around the caption.
 //
 // Its group is the options of its frame, in tab order. The arrows move through all of them
 // and wrap at the ends, as Windows' option groups do: Qt's own arrows follow the layout and

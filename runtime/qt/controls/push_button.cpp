@@ -1,6 +1,12 @@
 #include "runtime/qt/controls/push_button.h"
 
+#include "runtime/qt/controls/focus_cue.h"
+#include "runtime/qt/controls/frame_lines.h"
+#include "runtime/qt/controls/legible_colour.h"
+
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace kestrovel::runtime::qt {
 
@@ -8,6 +14,20 @@ PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(ca
     // Qt's own Enter handling comes with auto-default, which would make the focused button
     // the default one, drawn and reported as such.
     setAutoDefault(false);
+}
+
+void PushButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const bool focusCue = takeFocusCue(option);
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (focusCue) {
+        // Inside the face, clear of its border and bevel: the face on both sides of it.
+        drawFrameLines(
+            painter, rect().adjusted(3, 3, -3, -3),
+            legibleOn(palette().color(QPalette::ButtonText), palette().color(QPalette::Button)), 2);
+    }
 }
 
 void PushButton::keyPressEvent(QKeyEvent* event) {

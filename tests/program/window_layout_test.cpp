@@ -309,7 +309,7 @@ private Q_SLOTS:
     void systemColoursFollowAChangeOfScheme() {
         RunningWindow running(noDraws);
         QPalette scheme = QApplication::palette();
-        scheme.setColor(QPalette::HighlightedText, QColor(200, 0, 0));
+        scheme.setColor(QPalette::HighlightedText, QColor(255, 200, 0));
         scheme.setColor(QPalette::Text, QColor(0, 150, 0));
         scheme.setColor(QPalette::Base, QColor(0, 0, 170));
         scheme.setColor(QPalette::ButtonText, QColor(120, 0, 120));
@@ -322,7 +322,8 @@ private Q_SLOTS:
         auto back = [&](QWidget& widget) {
             return widget.palette().color(widget.backgroundRole());
         };
-        QTRY_COMPARE(fore(running.control("lblTitle")), QColor(200, 0, 0)); // delivered as an event
+        QTRY_COMPARE(fore(running.control("lblTitle")),
+                     QColor(255, 200, 0)); // delivered as an event
         QCOMPARE(fore(running.control("fraNumber")), QColor(0, 150, 0));
         QCOMPARE(fore(running.control("txtDisp")), QColor(0, 150, 0));
         QCOMPARE(back(running.control("txtDisp")), QColor(0, 0, 170));
@@ -333,13 +334,61 @@ private Q_SLOTS:
 
         // And the title is drawn in it, straight onto the picture.
         const QImage title = running.control("lblTitle").grab().toImage();
-        int red = 0;
+        int gold = 0;
         for (int y = 0; y < title.height(); ++y) {
             for (int x = 0; x < title.width(); ++x) {
-                red += title.pixelColor(x, y) == QColor(200, 0, 0) ? 1 : 0;
+                gold += title.pixelColor(x, y) == QColor(255, 200, 0) ? 1 : 0;
             }
         }
-        QVERIFY(red > 50);
+        QVERIFY(gold > 50);
+    }
+
+    // The title is drawn in the highlighted-text colour where that reads on the picture behind
+    // it, 4.5:1 as text must; a scheme's colour that does not (a high-contrast scheme's
+    // black, a mid grey) gives way to white on the night sky.
+    void titleReadsOnThePictureInEveryScheme_data() {
+        QTest::addColumn<QColor>("highlightedText");
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("standard white") << QColor(Qt::white) << QColor(Qt::white);
+        QTest::newRow("a gold") << QColor(255, 200, 0) << QColor(255, 200, 0);
+        QTest::newRow("high contrast black") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("a mid grey") << QColor(0x80, 0x80, 0x80) << QColor(Qt::white);
+    }
+
+    void titleReadsOnThePictureInEveryScheme() {
+        QFETCH(QColor, highlightedText);
+        QFETCH(QColor, drawn);
+        QPalette scheme = QApplication::style()->standardPalette();
+        scheme.setColor(QPalette::HighlightedText, highlightedText);
+        QApplication::setPalette(scheme);
+        RunningWindow running(noDraws);
+        QWidget& title = running.control("lblTitle");
+        const QImage shown = title.grab().toImage();
+        int inDrawnColour = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                inDrawnColour += shown.pixelColor(x, y) == drawn ? 1 : 0;
+            }
+        }
+        QVERIFY2(inDrawnColour > 50, qPrintable(QString::number(inDrawnColour)));
+        // Against the picture behind the title, as the artwork has it.
+        QImage picture(":/kestrovel/background.jpg");
+        const QImage behind = picture.copy(title.geometry().translated(
+            -static_cast<runtime::qt::FormWindow&>(running.window()).clientOrigin()));
+        double red = 0;
+        double green = 0;
+        double blue = 0;
+        for (int y = 0; y < behind.height(); ++y) {
+            for (int x = 0; x < behind.width(); ++x) {
+                const QColor pixel = behind.pixelColor(x, y);
+                red += pixel.red();
+                green += pixel.green();
+                blue += pixel.blue();
+            }
+        }
+        const double count = double(behind.width()) * behind.height();
+        const QColor average(int(red / count), int(green / count), int(blue / count));
+        QVERIFY2(runtime::qt::contrastRatio(drawn, average) >= 4.5, qPrintable(average.name()));
     }
 
     // Frame captions are drawn in window text and option captions in button text, both on a

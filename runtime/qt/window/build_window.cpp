@@ -2,6 +2,7 @@
 
 #include "runtime/qt/controls/colours.h"
 #include "runtime/qt/controls/group_frame.h"
+#include "runtime/qt/controls/label.h"
 #include "runtime/qt/controls/option_button.h"
 #include "runtime/qt/controls/push_button.h"
 #include "runtime/qt/controls/text_box.h"
@@ -9,7 +10,6 @@
 #include "runtime/runtime_error.h"
 
 #include <QFontDatabase>
-#include <QLabel>
 
 #include <algorithm>
 #include <array>
@@ -19,11 +19,15 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
-QWidget* makeControl(const ControlRecord& record, QWidget* container) {
+QWidget* makeControl(const ControlRecord& record, FormWindow& window, QWidget* container) {
     const QString caption = toQString(record.caption);
     switch (record.kind) {
     case ControlKind::label: {
-        auto* label = new QLabel(caption, container);
+        auto behind = [&window, container](const QRect& area) {
+            return container == &window ? window.shadeBehind(area)
+                                        : container->palette().color(container->backgroundRole());
+        };
+        auto* label = new Label(caption, container, behind);
         const Qt::Alignment across =
             record.details.alignment == Alignment::centre ? Qt::AlignHCenter : Qt::AlignLeft;
         label->setAlignment(across | Qt::AlignTop);
@@ -119,7 +123,8 @@ std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description,
 
     QWidget* firstFocus = nullptr;
     for (const ControlRecord* record : byTabIndex) {
-        QWidget* control = makeControl(*record, containerOf(*window, description, *record));
+        QWidget* control =
+            makeControl(*record, *window, containerOf(*window, description, *record));
         if (firstFocus == nullptr && (control->focusPolicy() & Qt::TabFocus) != 0) {
             firstFocus = control;
         }

@@ -163,6 +163,27 @@ const QPixmap& FormWindow::pictureForScreen() {
     return doublePicture_;
 }
 
+QColor FormWindow::shadeBehind(const QRect& area) const {
+    const QRect shown = area.translated(-clientOrigin_).intersected(picture_.rect());
+    if (shown.isEmpty()) {
+        return palette().color(backgroundRole());
+    }
+    const QImage part = picture_.copy(shown).toImage().convertToFormat(QImage::Format_RGB32);
+    qint64 red = 0;
+    qint64 green = 0;
+    qint64 blue = 0;
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            red += qRed(line[x]);
+            green += qGreen(line[x]);
+            blue += qBlue(line[x]);
+        }
+    }
+    const qint64 count = qint64(part.width()) * part.height();
+    return {int(red / count), int(green / count), int(blue / count)};
+}
+
 void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // One image pixel to one logical pixel, from the top-left corner, clipped at the client

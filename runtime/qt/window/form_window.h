@@ -28,6 +28,10 @@ public:
     // The client area's top-left corner in the window.
     QPoint clientOrigin() const { return clientOrigin_; }
 
+    // The colour the window shows in `area` (in its coordinates) on average: the picture's,
+    // the back colour's beyond it.
+    QColor shadeBehind(const QRect& area) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@ import re
 import pytest
 
 from harness.base import MissingTool, wait_for
+from harness.contrast import FocusCue
 from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import box, click, display_text, find_picture, picture, window_table
 from harness.wine import WineSession, host_faces
@@ -38,19 +39,6 @@ def desktop(request):
 def is_ink(colour):
     """A pixel of a caption's text on the options' white fill."""
     return sum(colour) < 3 * 160
-
-
-def dotted_run(shot, left, top, right, bottom):
-    """The longest run along a row of the box of pixels alternately dark and light, one by
-    one: Windows' dotted focus rectangle. (Fusion's focus frame is a solid line.)"""
-    longest = 0
-    for y in range(top, bottom):
-        run = 0
-        for x in range(left + 1, right):
-            before, here = shot.getpixel((x - 1, y)), shot.getpixel((x, y))
-            run = run + 1 if abs(sum(before) - sum(here)) > 3 * 100 else 0
-            longest = max(longest, run)
-    return longest
 
 
 def wait_for_picture(desktop):
@@ -118,12 +106,22 @@ def test_a_fixed_tool_window_with_its_picture(window):
     assert not style & WS_THICKFRAME, "no sizing border"
 
 
-def test_windows_own_controls_show_windows_focus_rectangle(desktop, window):
-    # Quit has the focus from the start, and shows it as Windows does.
+def test_quits_focus_frame_is_seen(desktop, window):
+    # Quit has the focus from the start and shows it by a solid frame (Windows' own dotted one
+    # is half gaps), 3:1 as a change and against what is beside it; a click on Roll takes
+    # it away.
     left, top, right, bottom = box("cmdQuit")
     x, y = window.origin
-    assert dotted_run(desktop.screen_image(), left + x, top + y, right + x, bottom + y) >= 10, \
-        "no dotted focus rectangle on Quit: not Windows' own style"
+
+    def quit_button():
+        return desktop.screen_image().crop((left + x, top + y, right + x, bottom + y))
+
+    focused = quit_button()
+    click(desktop, window.origin, "cmdRoll")
+    unfocused = wait_for("the focus to leave Quit", lambda: quit_button() != focused and
+                         quit_button())
+    cue = FocusCue(focused, unfocused)
+    assert len(cue.pixels) >= 40 and cue.change >= 3.0 and cue.against >= 3.0, cue
 
 
 # Windows' display scales of 100, 125, 150 and 200 %.

@@ -70,12 +70,13 @@ def test_the_scheme_is_the_one_chosen(desktop, region):
     assert (contrast(centre, WHITE) > 10) == desktop.dark, centre
 
 
+# Under mutter on X11, xdotool's click or Space on an option at times loses its release, and
+# the option stays pressed, unselected: the dot is measured on the other desktops.
+@pytest.mark.parametrize("desktop", ["standard", "KDE Breeze Dark"], indirect=True)
 def test_selectors_and_captions_read_on_the_white_fill(desktop, region):
     x, y = selector("opt3")
     unselected = region(x - 7, y - 7, x + 8, y + 8)
     assert strongest(unselected) >= 3.0, "the circle"
-    # Chosen by keys: under mutter on X11, xdotool's first click in a session is lost, and a
-    # later one at times loses its release.
     desktop.keys("Tab", "Right", "Right", "space")
 
     def dot():

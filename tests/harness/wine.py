@@ -49,16 +49,30 @@ def host_faces():
                     yield path, family
 
 
+# Windows' High Contrast Black scheme, as Windows 10 sets the colours of HKCU\Control
+# Panel\Colors.
+HIGH_CONTRAST_BLACK = {
+    "Window": "0 0 0", "WindowText": "255 255 255", "ButtonFace": "0 0 0",
+    "ButtonText": "255 255 255", "ButtonHilight": "255 255 255", "ButtonLight": "255 255 255",
+    "ButtonShadow": "255 255 255", "ButtonDkShadow": "255 255 255", "Hilight": "26 235 255",
+    "HilightText": "0 0 0", "GrayText": "63 242 63", "Background": "0 0 0",
+}
+
+
 class WineSession(XSession):
     """Xvfb under openbox with a Wine prefix of its own, for Windows programs:
     `start("wine", PROGRAM)`. They see the host's fonts, but for the `hidden_families`, on a
-    screen of `dpi` dots per inch, as Windows' display scale sets it (120 for 125 %)."""
+    screen of `dpi` dots per inch, as Windows' display scale sets it (120 for 125 %), in the
+    user's `colours` (the values of HKCU\Control Panel\Colors by name), with Windows' visual
+    styles on unless not `themed`."""
 
-    def __init__(self, hidden_families=(), dpi=96):
+    def __init__(self, hidden_families=(), dpi=96, colours=None, themed=True):
         # A screen of as many inches at every scale, so that a scaled window fits.
         super().__init__(width=1024 * dpi // 96, height=768 * dpi // 96)
         self.hidden_families = hidden_families
         self.dpi = dpi
+        self.colours = colours or {}
+        self.themed = themed
         self.prefix = None
 
     def begin(self):
@@ -75,6 +89,8 @@ class WineSession(XSession):
                 [path for path, family in faces if family in self.hidden_families])
         if self.dpi != 96:
             self.set_dpi(self.dpi)
+        if self.colours or not self.themed:
+            self.set_colours(self.colours, self.themed)
         self.env.update(WINE_ENV, WINEPREFIX=self.prefix)
         self.cleanups.callback(self.run, "wineserver", "--kill", check=False)
 
@@ -93,6 +109,24 @@ class WineSession(XSession):
                 lines.insert(desktop + 2, value)  # after the section's time line
             with open(path, "w", errors="surrogateescape") as registry:
                 registry.writelines(lines)
+
+    def set_colours(self, colours, themed):
+        """The user's colours, and whether the visual styles are on, in the user's registry."""
+        path = os.path.join(self.prefix, "user.reg")
+        with open(path, errors="surrogateescape") as registry:
+            lines = registry.readlines()
+        section = None
+        for index, line in enumerate(lines):
+            if line.startswith("["):
+                section = line.split("]")[0] + "]"
+            name = line.split("=")[0].strip('"')
+            if section == "[Control Panel\\\\Colors]" and name in colours:
+                lines[index] = '"%s"="%s"\n' % (name, colours[name])
+            if (section == "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\ThemeManager]"
+                    and name == "ThemeActive"):
+                lines[index] = '"ThemeActive"="%d"\n' % themed
+        with open(path, "w", errors="surrogateescape") as registry:
+            registry.writelines(lines)
 
     def fonts_from(self, paths):
         """A fontconfig file that shows the font files `paths` alone: links to them, in a

@@ -8,10 +8,11 @@ import re
 import pytest
 
 from harness.base import MissingTool, wait_for
-from harness.contrast import FocusCue
+from harness.contrast import FocusCue, contrast
 from harness.program import TITLE, Program, end_as_a_user_does
-from harness.program_window import box, click, display_text, find_picture, picture, window_table
-from harness.wine import WineSession, host_faces
+from harness.program_window import (TEN_FACES_OF_A_D100, box, click, display_text, find_picture,
+                                    picture, selector, window_table)
+from harness.wine import HIGH_CONTRAST_BLACK, WineSession, host_faces
 
 # The face the program carries for its title where Century Gothic is missing, and the title
 # as the description gives it: "Kestrovel" at 14.25 points, 19 pixels at 96 dpi.
@@ -293,3 +294,50 @@ def test_the_title_is_drawn_in_the_programs_own_face(desktop, window):
     assert inked, "no title shown"
     ink_left, _, ink_right, _ = ImageFont.truetype(STAND_IN_FACE, TITLE_PIXELS).getbbox(TITLE)
     assert abs(max(inked) + 1 - min(inked) - (ink_right - ink_left)) <= 3
+
+
+def strongest(image, against):
+    """How much the pixel of `image` that stands out most from the colour `against` does."""
+    return max(contrast(pixel, against) for pixel in image.getdata())
+
+
+def commonest(image):
+    """The colour most of `image` is: a control's face or fill."""
+    return max(image.getcolors(image.width * image.height))[1]
+
+
+@pytest.mark.parametrize("desktop", [{"colours": HIGH_CONTRAST_BLACK, "themed": themed}
+                                     for themed in (True, False)],
+                         ids=["visual styles on", "visual styles off"], indirect=True)
+def test_everything_reads_in_windows_high_contrast_black(desktop, window):
+    x, y = window.origin
+
+    def shown(name, inset=0):
+        left, top, right, bottom = box(name)
+        return desktop.screen_image().crop((x + left + inset, y + top + inset,
+                                            x + right - inset, y + bottom - inset))
+
+    focused = shown("cmdQuit")
+    for name in ("opt10", "optd100", "cmdRoll"):
+        window.click(name)
+    wait_for("a line in the box", lambda: TEN_FACES_OF_A_D100.fullmatch(
+        display_text(desktop, window.origin)))
+    # Text 4.5:1 on what it is drawn on: each button's caption and the box's line on their
+    # faces, an option's caption on its fill, the title on the picture behind it.
+    for name in ("cmdRoll", "cmdQuit", "txtDisp", "opt10"):
+        face = shown(name, inset=4)
+        assert strongest(face, commonest(face)) >= 4.5, name
+    left, top, right, bottom = box("lblTitle")
+    behind = picture().crop((left, top, right, bottom))
+    average = tuple(sum(channel) // len(channel) for channel in zip(*behind.getdata()))
+    assert strongest(shown("lblTitle"), average) >= 4.5, "the title"
+    # The circle of an option, and the dot of a selected one, 3:1 on the fill.
+    for name in ("opt1", "opt10"):
+        sx, sy = selector(name)
+        circle = desktop.screen_image().crop((x + sx - 7, y + sy - 7, x + sx + 8, y + sy + 8))
+        assert strongest(circle, commonest(shown(name))) >= 3.0, name
+        if name == "opt10":
+            assert contrast(circle.getpixel((7, 7)), commonest(shown(name))) >= 3.0, "the dot"
+    # Quit's focus frame, as it was before the clicks took the focus away.
+    cue = FocusCue(focused, shown("cmdQuit"))
+    assert len(cue.pixels) >= 40 and cue.change >= 3.0 and cue.against >= 3.0, cue

@@ -2,6 +2,7 @@
 
 #include "runtime/qt/accessibility/interfaces.h"
 #ifdef _WIN32
+#include "runtime/qt/desktop/windows_high_contrast.h"
 #include "runtime/qt/desktop/windows_message_font.h"
 #endif
 #include "runtime/qt/text.h"
@@ -17,9 +18,12 @@ namespace kestrovel::runtime::qt {
 void configureApplication(const ProgramDescription& program) {
     QApplication::setApplicationName(toQString(program.name));
     QGuiApplication::setDesktopFileName(toQString(program.desktopId));
-    // Windows' own controls on Windows; Fusion elsewhere, whatever style the desktop runs.
+    // Windows' own controls on Windows, the classic ones where its visual styles would hide
+    // the user's colours; Fusion elsewhere, whatever style the desktop runs.
 #ifdef _WIN32
-    const QString style = QStringLiteral("windowsvista");
+    const QString style = classicControlsWanted(QGuiApplication::palette())
+                              ? QStringLiteral("windows")
+                              : QStringLiteral("windowsvista");
 #else
     const QString style = QStringLiteral("Fusion");
 #endif

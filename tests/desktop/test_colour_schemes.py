@@ -138,7 +138,7 @@ def test_each_focus_cue_is_seen(desktop, region):
     for step, name in enumerate(controls[1:], start=1):
         cues[name] = FocusCue(pictures[step][name], pictures[0][name])
     for name, cue in cues.items():
-        assert len(cue.pixels) >= 40 and cue.change >= 3.0 and cue.against >= 3.0, (name, cue)
+        assert cue.seen(), (name, cue)
 
 
 @pytest.mark.parametrize("desktop", ["GNOME high contrast"], indirect=True)

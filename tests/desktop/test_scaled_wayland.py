@@ -9,6 +9,7 @@ import time
 import pytest
 
 from harness.base import wait_for
+from harness.contrast import FocusCue
 from harness.program_window import (box, buttons_in, client_size, find_picture, own_title_bar,
                                     picture)
 from harness.wayland import GnomeShellSession, KWinWaylandSession, MutterWaylandSession
@@ -119,6 +120,28 @@ def test_the_picture_is_the_artwork_drawn_for_the_scale(scaled, desktop, launch)
     crisp, blurred = (mean_difference(shown, image.crop(area)) for image in (drawn, scaled_up))
     assert crisp < blurred, "the screen shows the 1x picture scaled up"
     assert crisp < 1.5
+
+
+@drawn_at_scale
+def test_each_focus_cue_is_seen_at_the_scale(scaled, desktop, launch):
+    # Quit has the focus at start; Tab takes it to the first option. Each one's cue, in the
+    # output's own pixels, 3:1 as a change and against what is beside it.
+    _, at_start, (x, y) = launch_and_find(scaled, desktop, launch)
+
+    def shown(screen, name):
+        left, top, right, bottom = (round(v * scaled.scale) for v in box(name))
+        return screen.crop((x + left, y + top, x + right, y + bottom))
+
+    desktop.keys("Tab")
+
+    def moved():
+        screen = scaled.screen(desktop)
+        return screen if shown(screen, "opt1") != shown(at_start, "opt1") else None
+
+    after = wait_for("the focus on the first option", moved, interval=0.2)
+    for name, focused, unfocused in (("cmdQuit", at_start, after), ("opt1", after, at_start)):
+        cue = FocusCue(shown(focused, name), shown(unfocused, name))
+        assert cue.seen(), (name, cue)
 
 
 @drawn_at_scale

@@ -1,6 +1,8 @@
 """What a low-vision user sees of what is drawn, measured on screen pictures as WCAG 2.x
 measures it."""
 
+import collections
+
 
 def contrast(a, b):
     """WCAG 2.x contrast ratio of two RGB colours, from 1 (none) to 21 (black on white)."""
@@ -14,22 +16,29 @@ def contrast(a, b):
 
 
 class FocusCue:
-    """A focus cue: the pixels where a control's picture with the focus differs from its
-    picture without it, how little one of them changes, and how little one reads against an
-    unchanged pixel beside it."""
+    """A focus cue, from a control's picture with the focus and without it: the pixels that
+    differ; its core, those that change by 3:1 or more (on a scaled screen the cue's edges
+    are blended with what is beside them); and how little the core's colour reads against an
+    unchanged pixel beside the cue."""
 
     def __init__(self, focused, unfocused):
         width, height = focused.size
         shown, before = focused.load(), unfocused.load()
         self.pixels = {(x, y) for x in range(width) for y in range(height)
                        if shown[x, y] != before[x, y]}
-        self.change = min((contrast(shown[p], before[p]) for p in self.pixels), default=1.0)
-        beside = [(p, (p[0] + dx, p[1] + dy)) for p in self.pixels
-                  for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1))]
-        self.against = min((contrast(shown[p], shown[q]) for p, q in beside
+        self.core = [p for p in self.pixels if contrast(shown[p], before[p]) >= 3.0]
+        colour = collections.Counter(shown[p] for p in self.core).most_common(1)
+        beside = {(x + dx, y + dy) for x, y in self.pixels
+                  for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1))}
+        self.against = min((contrast(colour[0][0], shown[q]) for q in beside
                             if q not in self.pixels and 0 <= q[0] < width and 0 <= q[1] < height),
-                           default=1.0)
+                           default=1.0) if colour else 1.0
+
+    def seen(self):
+        """Seen as WCAG asks of a focus cue: a core of 40 pixels or more, 3:1 against what is
+        beside it."""
+        return len(self.core) >= 40 and self.against >= 3.0
 
     def __repr__(self):
-        return "%d pixels, changed by %.2f:1 at least, %.2f:1 against what is beside them" % (
-            len(self.pixels), self.change, self.against)
+        return "%d pixels changed, %d of them by 3:1 or more, %.2f:1 against what is beside" % (
+            len(self.pixels), len(self.core), self.against)

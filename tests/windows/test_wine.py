@@ -122,7 +122,7 @@ def test_quits_focus_frame_is_seen(desktop, window):
     unfocused = wait_for("the focus to leave Quit", lambda: quit_button() != focused and
                          quit_button())
     cue = FocusCue(focused, unfocused)
-    assert len(cue.pixels) >= 40 and cue.change >= 3.0 and cue.against >= 3.0, cue
+    assert cue.seen(), cue
 
 
 # Windows' display scales of 100, 125, 150 and 200 %.
@@ -340,4 +340,4 @@ def test_everything_reads_in_windows_high_contrast_black(desktop, window):
             assert contrast(circle.getpixel((7, 7)), commonest(shown(name))) >= 3.0, "the dot"
     # Quit's focus frame, as it was before the clicks took the focus away.
     cue = FocusCue(focused, shown("cmdQuit"))
-    assert len(cue.pixels) >= 40 and cue.change >= 3.0 and cue.against >= 3.0, cue
+    assert cue.seen(), cue

@@ -48,8 +48,8 @@ void OptionButton::paintEvent(QPaintEvent*) {
     const QColor outline = outlineOn(fill, kTextContrast);
     option.palette.setColor(QPalette::Base, fill);
     option.palette.setColor(QPalette::Window, outline.lighter(150));
-    // Windows' classic circle is drawn in the four shades of a bevel, its light half in the
-    // scheme's highlight shades: on the white fill of a high-contrast scheme that half was
+    // Windows' classic circle is drawn in the four shades of a bevel, its lit half in the
+    // scheme's light shades: on the white fill, under a high-contrast scheme, that half was
     // gone. One shade all round.
     for (const QPalette::ColorRole bevel :
          {QPalette::Light, QPalette::Midlight, QPalette::Dark, QPalette::Shadow}) {

@@ -10,7 +10,7 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 export SOURCE_DATE_EPOCH
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
-    wayland-protocols libglib2.0-dev fonts-urw-base35 fonts-dejavu-core fonts-texgyre python3-fonttools)
+    wayland-protocols fonts-urw-base35 fonts-dejavu-core fonts-texgyre python3-fonttools)
 test_packages=(libgtest-dev python3 python3-pil clang-format pyflakes3 valgrind dpkg-dev lintian
     desktop-file-utils appstream dbus dbus-x11 python3-pyatspi at-spi2-core git
     python3-pytest python3-xlib python3-psutil python3-gi gir1.2-glib-2.0

@@ -1,7 +1,7 @@
 """The real program under the colour schemes users set: the standard one (a bare window
 manager, Qt's own colours), KDE Plasma with Breeze Dark (the colours Qt reads from
 kdeglobals), GNOME with Adwaita-dark (through Qt's GTK platform theme) and GNOME with its
-high-contrast switch on (which the program follows itself). What is drawn on
+high-contrast switch on (which Qt 6.4 does not follow: the look is GNOME's standard one). What is drawn on
 the options' fixed white fill must still be seen there: the selector's circle and the dot of
 a selected option at least 3:1 against it, as WCAG asks of what is not text, and the
 captions 4.5:1; and the focus cue of each kind of control must be seen, 3:1 as a change
@@ -39,33 +39,21 @@ class GnomeHighContrastSession(XSession):
         super().__init__(MUTTER)
 
     def set_up_the_users_settings(self):
-        self.env["GSETTINGS_BACKEND"] = "keyfile"
-        self.switch_high_contrast(True)
-
-    def switch_high_contrast(self, on):
-        """As Settings' switch does: into the user's settings, which GSettings watches."""
         folder = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "keyfile"), "w") as keyfile:
-            keyfile.write("[org/gnome/desktop/a11y/interface]\nhigh-contrast=%s\n" %
-                          ("true" if on else "false"))
+            keyfile.write("[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n")
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
 
 
-# Each scheme's session; whether its display box (which keeps the scheme's colours) is dark;
-# and whether a button's face is white, as GNOME's high-contrast scheme has it.
+# Each scheme's session, and whether its display box (which keeps the scheme's colours) is
+# dark.
 SCHEMES = {
-    "standard": (lambda: XSession(OPENBOX), False, False),
-    "KDE Breeze Dark": (BreezeDarkSession, True, False),
-    "GNOME Adwaita-dark": (AdwaitaDarkSession, True, False),
-    "GNOME high contrast": (GnomeHighContrastSession, False, True),
+    "standard": (lambda: XSession(OPENBOX), False),
+    "KDE Breeze Dark": (BreezeDarkSession, True),
+    "GNOME Adwaita-dark": (AdwaitaDarkSession, True),
+    "GNOME high contrast": (GnomeHighContrastSession, False),
 }
-
-
-def white_faces(region):
-    """Whether Roll's face is white, shaded as Fusion shades a face, down its middle inside
-    its border; the standard light grey is 236 at its darkest."""
-    roll = region(*box("cmdRoll"))
-    return min(min(roll.getpixel((5, y))) for y in range(2, roll.height - 2)) >= 248
 
 
 def strongest(image):
@@ -74,9 +62,9 @@ def strongest(image):
 
 @pytest.fixture(scope="module", params=list(SCHEMES), ids=list(SCHEMES))
 def desktop(request):
-    make, dark, white_faces = SCHEMES[request.param]
+    make, dark = SCHEMES[request.param]
     with make() as session:
-        session.dark, session.white_faces = dark, white_faces
+        session.dark = dark
         yield session
 
 
@@ -96,7 +84,6 @@ def test_the_scheme_is_the_one_chosen(desktop, region):
     # The display box keeps its kind's standard colours: the scheme's own.
     centre = region(*box("txtDisp")).getpixel((3, 3))
     assert (contrast(centre, WHITE) > 10) == desktop.dark, centre
-    assert white_faces(region) == desktop.white_faces
 
 
 # Under mutter on X11, xdotool's click or Space on an option at times loses its release, and
@@ -139,11 +126,3 @@ def test_each_focus_cue_is_seen(desktop, region):
         cues[name] = FocusCue(pictures[step][name], pictures[0][name])
     for name, cue in cues.items():
         assert cue.seen(), (name, cue)
-
-
-@pytest.mark.parametrize("desktop", ["GNOME high contrast"], indirect=True)
-def test_the_high_contrast_switch_is_followed_while_the_program_runs(desktop, region):
-    desktop.switch_high_contrast(False)
-    wait_for("the standard colours", lambda: not white_faces(region))
-    desktop.switch_high_contrast(True)
-    wait_for("the high-contrast colours again", lambda: white_faces(region))

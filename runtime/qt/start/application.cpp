@@ -4,8 +4,6 @@
 #ifdef _WIN32
 #include "runtime/qt/desktop/windows_high_contrast.h"
 #include "runtime/qt/desktop/windows_message_font.h"
-#elif defined(KESTROVEL_GSETTINGS)
-#include "runtime/qt/desktop/gnome_high_contrast.h"
 #endif
 #include "runtime/qt/text.h"
 
@@ -51,18 +49,6 @@ void configureApplication(const ProgramDescription& program) {
 #endif
     ui.setPointSizeF(8);
     QApplication::setFont(ui);
-#ifdef KESTROVEL_GSETTINGS
-    // GNOME's high-contrast switch, followed as GTK programs follow it; the platform's own
-    // colours again once it is off.
-    const QPalette platform = QApplication::palette();
-    const auto followHighContrast = [platform] {
-        QApplication::setPalette(gnomeHighContrastPalette().value_or(platform));
-    };
-    if (gnomeHighContrastPalette()) {
-        followHighContrast();
-    }
-    new GnomeHighContrastWatch(followHighContrast, qApp); // owned by the application
-#endif
 }
 
 } // namespace kestrovel::runtime::qt

@@ -9,7 +9,7 @@ namespace kestrovel::runtime::qt {
 // measured against: on Windows, Windows' own controls (Qt's windowsvista style, or its
 // classic windows style where the visual styles would hide the user's colours); elsewhere
 // Qt's Fusion style, so the fixed layout fits whatever desktop style the user runs; and one
-// small UI face. The user's colour scheme still applies, GNOME's high-contrast switch too.
+// small UI face. The user's colour scheme still applies.
 // Needs the QApplication to exist.
 void configureApplication(const ProgramDescription& program);
 

@@ -160,10 +160,12 @@ def test_review_reads_only_what_the_window_shows(with_orca):
     user.choose_three_d6()
     line = user.key("space", r"notification (%s)\." % LINE).group(1)
     # Orca's review, up line by line from the focus's (Roll, the box and Quit) to the title,
-    # which is the top line.
+    # which is the top line: the groups' captions on a line of their own, as the window shows
+    # them above the options.
     mark = len(orca.spoken())
     user.key("KP_Home", r".*\b10\b.*\bd100")
     user.key("KP_Home", r".*\b5\b.*\bd10")
+    user.key("KP_Home", r"Number of Dice Rolls\W+Die Type")
     user.key("KP_Home", r"Kestrovel")
     user.key("Insert+KP_Home", r"Kestrovel")
     assert not [said for said in orca.heard_since(mark) if line in said]

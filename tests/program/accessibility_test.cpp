@@ -4,6 +4,7 @@
 // focus and left without a word.
 
 #include "runtime/qt/accessibility/announcement.h"
+#include "runtime/qt/controls/group_frame.h"
 #include "support/qt_test_main.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
@@ -120,6 +121,30 @@ private Q_SLOTS:
             running.click("cmdRoll");
             QVERIFY2(shows.names == c.announced, c.name);
             QVERIFY2(running.display() == (c.clicks.size() == 2 ? "4 : 1" : ""), c.name);
+        }
+    }
+
+    // Each frame: a panel named by its caption, which is also its text, each character where
+    // the frame draws it, so that a screen reader's review of the screen reads the captions.
+    void eachFrameGivesItsCaptionAsTextWhereItIsDrawn() {
+        ScriptedDraws draws({});
+        RunningWindow running(draws);
+        for (const char* name : {"fraNumber", "fraDieType"}) {
+            auto& frame = running.control<runtime::qt::GroupFrame>(name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&frame);
+            QCOMPARE(accessible->role(), QAccessible::Grouping);
+            QCOMPARE(accessible->text(QAccessible::Name), frame.title());
+            QAccessibleTextInterface* text = accessible->textInterface();
+            QVERIFY2(text != nullptr, name);
+            QCOMPARE(text->text(0, text->characterCount()), frame.title());
+            const QRect caption(frame.mapToGlobal(frame.captionBox().topLeft()),
+                                frame.captionBox().size());
+            QRect covered;
+            for (int offset = 0; offset < text->characterCount(); ++offset) {
+                covered |= text->characterRect(offset);
+            }
+            QVERIFY2(caption.contains(covered), name);
+            QVERIFY2(covered.width() >= caption.width() - 8, name); // the caption's whole width
         }
     }
 

@@ -1,5 +1,6 @@
 #include "runtime/qt/accessibility/interfaces.h"
 
+#include "runtime/qt/accessibility/accessible_group_frame.h"
 #include "runtime/qt/accessibility/accessible_option.h"
 #include "runtime/qt/accessibility/accessible_text_box.h"
 #include "runtime/qt/accessibility/announcement.h"
@@ -30,6 +31,11 @@ QAccessibleInterface* accessibleTextBox(const QString&, QObject* object) {
     return box != nullptr ? new AccessibleTextBox(box) : nullptr;
 }
 
+QAccessibleInterface* accessibleGroupFrame(const QString&, QObject* object) {
+    auto* frame = qobject_cast<QGroupBox*>(object);
+    return frame != nullptr ? new AccessibleGroupFrame(frame) : nullptr;
+}
+
 QAccessibleInterface* accessibleOption(const QString&, QObject* object) {
     auto* option = qobject_cast<QRadioButton*>(object);
     return option != nullptr ? new AccessibleOption(option) : nullptr;
@@ -41,6 +47,7 @@ void installAccessibleInterfaces() {
     QAccessible::installFactory(accessibleWindow);
     QAccessible::installFactory(accessibleAnnouncement);
     QAccessible::installFactory(accessibleOption);
+    QAccessible::installFactory(accessibleGroupFrame);
     QAccessible::installFactory(accessibleTextBox);
 }
 

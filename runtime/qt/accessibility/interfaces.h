@@ -4,7 +4,8 @@
 namespace kestrovel::runtime::qt {
 
 // The window as a window; the announcement as a notification; each option with its place in its
-// group; the text box read whole. Once the QApplication exists, so that these come before Qt's own.
+// group; each group frame's caption as its text; the text box read whole. Once the QApplication
+// exists, so that these come before Qt's own.
 void installAccessibleInterfaces();
 
 } // namespace kestrovel::runtime::qt

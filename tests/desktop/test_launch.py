@@ -132,7 +132,7 @@ def test_a_covered_window_comes_back_through_the_window_switcher(desktop, window
              lambda: desktop.focused_window() not in (None, window.id))
     desktop.switch_windows()
     wait_for("the window switcher to give the window the focus back",
-             lambda: desktop.focused_window() == window.id, timeout=5.0,
+             lambda: desktop.focused_window() == window.id, timeout=20.0,
              seen=lambda: "the focus on %s" % desktop.focused_window())
     desktop.keys("space")
     assert window.program.ended_with() == 0

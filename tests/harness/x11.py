@@ -133,7 +133,8 @@ class XSession(Session):
         """The desktop's window switcher, as a user runs it: Alt held while Tab is pressed,
         and let go once the switcher has taken the keyboard (its popup shows, or the focus
         has moved already). Let go sooner, GNOME Shell's switcher can miss the release and
-        keep the keyboard."""
+        keep the keyboard. On a machine busy with every core, nested GNOME Shell under the
+        sanitizers took more than 5 s to show it."""
         if self.manager.switcher_shortcut:
             self.run_shortcut(self.manager.switcher_shortcut)
             return
@@ -142,7 +143,7 @@ class XSession(Session):
         try:
             wait_for("the window switcher to take the keyboard",
                      lambda: self.focused_window() != focus
-                     or differs(centre_of(self.screen_image()), before), timeout=5.0,
+                     or differs(centre_of(self.screen_image()), before), timeout=20.0,
                      interval=0.1)
         finally:
             self.run("xdotool", "keyup", "alt", env=self.input_env)
@@ -158,7 +159,7 @@ class XSession(Session):
             last = now
             return not differs(now, before)
 
-        wait_for("the middle of the screen still", held, timeout=3.0, interval=0.1)
+        wait_for("the middle of the screen still", held, timeout=10.0, interval=0.1)
         return last
 
     def run_shortcut(self, name):

@@ -6,6 +6,7 @@
 #include "runtime/qt/accessibility/announcement.h"
 #include "runtime/qt/controls/group_frame.h"
 #include "support/qt_test_main.h"
+#include "support/raised_error.h"
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
 
@@ -16,6 +17,9 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
 
 namespace kestrovel::testing {
 namespace {
@@ -122,6 +126,26 @@ private Q_SLOTS:
             QVERIFY2(shows.names == c.announced, c.name);
             QVERIFY2(running.display() == (c.clicks.size() == 2 ? "4 : 1" : ""), c.name);
         }
+    }
+
+    // A hint for groups that are not group frames is a fault of the description, told as the
+    // window is built, not met at a click.
+    void aHintNamingNoGroupFrameIsAClearError() {
+        static constexpr std::array<std::string_view, 1> kNotAGroup{"lblTitle"};
+        static constexpr std::array<runtime::ClickHint, 1> kHints{{{kNotAGroup, "Choose."}}};
+        const runtime::ProgramDescription program = program::kestrovelDescription();
+        std::vector<runtime::ControlRecord> controls(program.startupWindow.controls.begin(),
+                                                     program.startupWindow.controls.end());
+        std::ranges::find(controls, "cmdRoll", &runtime::ControlRecord::name)->details.clickHints =
+            kHints;
+        const runtime::WindowDescription window{program.startupWindow.window, controls};
+        const runtime::ProgramDescription faulty{program.name, program.executable,
+                                                 program.desktopId, window, program.clicks};
+        ScriptedDraws draws({});
+        const auto error = raisedError(
+            [&] { runtime::qt::FormAdapter form(faulty, draws, runtime::qt::kOtherDesktop); });
+        QVERIFY(error && error->number() == runtime::ErrorNumber::noSuchControl);
+        QVERIFY2(error->description().find("lblTitle") != std::string_view::npos, error->what());
     }
 
     // Each frame: a panel named by its caption, which is also its text, each character where

@@ -124,22 +124,27 @@ def test_the_picture_is_the_artwork_drawn_for_the_scale(scaled, desktop, launch)
 
 @drawn_at_scale
 def test_each_focus_cue_is_seen_at_the_scale(scaled, desktop, launch):
-    # Quit has the focus at start; Tab takes it to the first option. Each one's cue, in the
-    # output's own pixels, 3:1 as a change and against what is beside it.
+    # Tab takes the focus from Quit to the first option, Shift+Tab back. Each one's cue, in the
+    # output's own pixels, 3:1 as a change and against what is beside it. (The first frame
+    # can come before the compositor activates the window, and so show no focus at all.)
     _, at_start, (x, y) = launch_and_find(scaled, desktop, launch)
 
     def shown(screen, name):
         left, top, right, bottom = (round(v * scaled.scale) for v in box(name))
         return screen.crop((x + left, y + top, x + right, y + bottom))
 
+    def once_changed(before):
+        def changed():
+            screen = scaled.screen(desktop)
+            return screen if shown(screen, "opt1") != shown(before, "opt1") else None
+        return changed
+
     desktop.keys("Tab")
-
-    def moved():
-        screen = scaled.screen(desktop)
-        return screen if shown(screen, "opt1") != shown(at_start, "opt1") else None
-
-    after = wait_for("the focus on the first option", moved, interval=0.2)
-    for name, focused, unfocused in (("cmdQuit", at_start, after), ("opt1", after, at_start)):
+    on_option = wait_for("the focus on the first option", once_changed(at_start), interval=0.2)
+    desktop.keys("shift+Tab")
+    on_quit = wait_for("the focus back on Quit", once_changed(on_option), interval=0.2)
+    for name, focused, unfocused in (("cmdQuit", on_quit, on_option),
+                                     ("opt1", on_option, on_quit)):
         cue = FocusCue(shown(focused, name), shown(unfocused, name))
         assert cue.seen(), (name, cue)
 

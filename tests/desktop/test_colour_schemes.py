@@ -12,7 +12,7 @@ import os
 import pytest
 
 from harness.base import wait_for
-from harness.contrast import FocusCue, contrast
+from harness.contrast import FocusCue, contrast, strongest
 from harness.program_window import box, selector, wait_until_shown
 from harness.x11 import MUTTER, OPENBOX, BreezeDarkSession, XSession
 
@@ -56,10 +56,6 @@ SCHEMES = {
 }
 
 
-def strongest(image):
-    return max(contrast(pixel, WHITE) for pixel in image.getdata())
-
-
 @pytest.fixture(scope="module", params=list(SCHEMES), ids=list(SCHEMES))
 def desktop(request):
     make, dark = SCHEMES[request.param]
@@ -92,7 +88,7 @@ def test_the_scheme_is_the_one_chosen(desktop, region):
 def test_selectors_and_captions_read_on_the_white_fill(desktop, region):
     x, y = selector("opt3")
     unselected = region(x - 7, y - 7, x + 8, y + 8)
-    assert strongest(unselected) >= 3.0, "the circle"
+    assert strongest(unselected, WHITE) >= 3.0, "the circle"
     desktop.keys("Tab", "Right", "Right", "space")
 
     def dot():
@@ -102,7 +98,7 @@ def test_selectors_and_captions_read_on_the_white_fill(desktop, region):
     wait_for("the selected option's dot", lambda: dot() >= 3.0,
              seen=lambda: "a contrast of %.2f" % dot())
     left, top, right, bottom = box("opt3")
-    assert strongest(region(left + 16, top, right, bottom)) >= 4.5, "the caption"
+    assert strongest(region(left + 16, top, right, bottom), WHITE) >= 4.5, "the caption"
 
 
 def test_each_focus_cue_is_seen(desktop, region):

@@ -15,6 +15,11 @@ def contrast(a, b):
     return (high + 0.05) / (low + 0.05)
 
 
+def strongest(image, against):
+    """How much the pixel of `image` that stands out most from the colour `against` does."""
+    return max(contrast(pixel, against) for pixel in image.getdata())
+
+
 class FocusCue:
     """A focus cue, from a control's picture with the focus and without it: the pixels that
     differ; its core, those that change by 3:1 or more (on a scaled screen the cue's edges

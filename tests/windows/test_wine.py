@@ -8,7 +8,7 @@ import re
 import pytest
 
 from harness.base import MissingTool, wait_for
-from harness.contrast import FocusCue, contrast
+from harness.contrast import FocusCue, contrast, strongest
 from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import (TEN_FACES_OF_A_D100, box, click, display_text, find_picture,
                                     picture, selector, window_table)
@@ -294,11 +294,6 @@ def test_the_title_is_drawn_in_the_programs_own_face(desktop, window):
     assert inked, "no title shown"
     ink_left, _, ink_right, _ = ImageFont.truetype(STAND_IN_FACE, TITLE_PIXELS).getbbox(TITLE)
     assert abs(max(inked) + 1 - min(inked) - (ink_right - ink_left)) <= 3
-
-
-def strongest(image, against):
-    """How much the pixel of `image` that stands out most from the colour `against` does."""
-    return max(contrast(pixel, against) for pixel in image.getdata())
 
 
 def commonest(image):

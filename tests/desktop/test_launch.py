@@ -130,10 +130,7 @@ def test_a_covered_window_comes_back_through_the_window_switcher(desktop, window
     other_window("1000x740+0+0")
     wait_for("the covering window to take the focus",
              lambda: desktop.focused_window() not in (None, window.id))
-    desktop.switch_windows()
-    wait_for("the window switcher to give the window the focus back",
-             lambda: desktop.focused_window() == window.id, timeout=20.0,
-             seen=lambda: "the focus on %s" % desktop.focused_window())
+    desktop.switch_back_to(window.id)
     desktop.keys("space")
     assert window.program.ended_with() == 0
 

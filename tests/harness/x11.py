@@ -129,15 +129,28 @@ class XSession(Session):
         self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1",
                  env=self.input_env)
 
-    def switch_windows(self):
-        """The desktop's window switcher, as a user runs it: Alt held while Tab is pressed,
-        and let go once the switcher has taken the keyboard (its popup shows, or the focus
-        has moved already). Let go sooner, GNOME Shell's switcher can miss the release and
-        keep the keyboard. On a machine busy with every core, nested GNOME Shell under the
-        sanitizers took more than 5 s to show it."""
+    def switch_back_to(self, window):
+        """Brings `window` back with the desktop's window switcher, as a user runs it: Alt
+        held while Tab is pressed, and let go once the switcher has taken the keyboard (its
+        popup shows, or the focus has moved already). Let go sooner, GNOME Shell's switcher
+        can miss the release and keep the keyboard; on a machine busy with every core it
+        can miss it even then, and keep its popup until Alt is let go again, as a user taps
+        it. Nested GNOME Shell under the sanitizers there took more than 5 s to show it."""
+        def back():
+            return self.focused_window() == window
+
         if self.manager.switcher_shortcut:
             self.run_shortcut(self.manager.switcher_shortcut)
-            return
+        else:
+            self.hold_alt_through_tab()
+            with contextlib.suppress(TimedOut):
+                wait_for("the window switcher to end as Alt is let go", back, timeout=10.0)
+            if not back():
+                self.run("xdotool", "key", "alt", env=self.input_env)
+        wait_for("the window switcher to give the window the focus back", back, timeout=20.0,
+                 seen=lambda: "the focus on %s" % self.focused_window())
+
+    def hold_alt_through_tab(self):
         focus, before = self.focused_window(), self.still_centre()
         self.run("xdotool", "keydown", "alt", "key", "Tab", env=self.input_env)
         try:

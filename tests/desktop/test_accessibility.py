@@ -67,3 +67,43 @@ def test_a_roll_through_accessible_actions_is_announced_and_readable(program_win
     assert TEN_FACES_OF_A_D100.fullmatch(line), line
     assert announced == [line]
     assert controls["d100"].getState().contains(accessible.pyatspi.STATE_CHECKED)
+
+
+@pytest.mark.parametrize("key", ["KP_Enter", "Return"])
+def test_each_enter_key_reaches_key_listeners_by_its_own_name_then_the_button(desktop, launch,
+                                                                              key):
+    """A screen reader's key listeners hear keypad Enter by its own name, as GTK names it:
+    Orca echoes a "Return" aloud, and keypad Enter is its where-am-I. Kept by no listener, the
+    key then presses the button with the focus: Quit, at start. Qt tells keys only while some
+    client listens for the window's events too, as a screen reader always does."""
+    kestrovel = launch()
+    desktop.settle(desktop.wait_for_window("Kestrovel"))
+    accessible.program_window()
+    pyatspi = accessible.pyatspi
+    heard = []
+
+    def on_key(event):
+        heard.append(event.event_string)
+        pyatspi.Registry.stop()
+        return False
+
+    def press():
+        desktop.keys(key)
+        return False
+
+    def on_focus(event):
+        pass
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerKeystrokeListener(on_key, mask=pyatspi.allModifiers(),
+                                               kind=(pyatspi.KEY_PRESSED_EVENT,))
+    GLib.timeout_add(500, press)
+    GLib.timeout_add(10000, pyatspi.Registry.stop)
+    try:
+        pyatspi.Registry.start()
+    finally:
+        pyatspi.Registry.deregisterKeystrokeListener(on_key, mask=pyatspi.allModifiers(),
+                                                     kind=(pyatspi.KEY_PRESSED_EVENT,))
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+    assert heard == [key]
+    assert kestrovel.ended_with() == 0

@@ -86,8 +86,11 @@ def test_every_step_and_every_roll_is_spoken(with_orca):
                if first.startswith(said.rstrip(". ")) and said.rstrip(". ") != first]
     assert shorter == []
     assert sum(first in said for said in orca.heard_since(mark)) == 1
-    # Orca's "where am I" (keypad Enter, which Orca keeps for itself) reads it whole too.
+    # Orca's "where am I" (keypad Enter, which Orca keeps for itself) reads it whole too,
+    # and nothing before it: Orca echoes the Return key, not keypad Enter.
+    mark = len(orca.spoken())
     user.key("KP_Enter", r"Result text\.")
+    assert orca.heard_since(mark)[0] == "Result text."
     orca.says(re.escape(first) + r" selected\.")
 
     user.key("shift+Tab", r"Roll push button\.")

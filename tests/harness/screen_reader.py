@@ -32,8 +32,9 @@ LAUNCHER_CHANGES = (
     ("open(args.debug_file, 'w')", "open(args.debug_file, 'w', buffering=1)"),
     ("    if otherOrcas():\n        print(messages.CLI_OTHER_ORCAS_ERROR)\n        return 1\n", ""),
 )
-# An utterance, then its voice: a name, a dictionary, or a list of them (flat review's lines).
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: \S+)?(?:\{.*\}|\[\{.*\}\])?$")
+# An utterance, then its voice: a name, a dictionary, or a list of them (flat review's lines);
+# an echoed key's name ends in a space, and a space comes before its voice.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: \S+)?(?: ?\{.*\}| ?\[\{.*\}\])?$")
 
 
 class ScreenReader:

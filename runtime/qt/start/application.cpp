@@ -7,13 +7,21 @@
 #endif
 #include "runtime/qt/text.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThreadPool>
 
 namespace kestrovel::runtime::qt {
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+#ifndef _WIN32
+    if (keypadEnter_.take(receiver, event)) {
+        return true;
+    }
+#endif
+    return QApplication::notify(receiver, event);
+}
 
 void configureApplication(const ProgramDescription& program) {
     QApplication::setApplicationName(toQString(program.name));

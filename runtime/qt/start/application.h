@@ -1,8 +1,28 @@
 #pragma once
 
 #include "runtime/program_description.h"
+#ifndef _WIN32
+#include "runtime/qt/accessibility/keypad_enter.h"
+#endif
+
+#include <QApplication>
 
 namespace kestrovel::runtime::qt {
+
+// The QApplication the program runs. On Linux, a keypad Enter reaches a screen reader by its
+// own name before Qt's bridge, which watches every event the application has, can name it
+// "Return".
+class Application final : public QApplication {
+public:
+    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+#ifndef _WIN32
+private:
+    KeypadEnterToListeners keypadEnter_;
+#endif
+};
 
 // Names the application as the program's description does, gives screen readers the
 // runtime's own accessible interfaces, and sets the look every control but the title is

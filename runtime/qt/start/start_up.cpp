@@ -43,7 +43,7 @@ int run(const ProgramDescription& program) {
     std::string name(program.executable);
     int argc = 1;
     char* argv[] = {name.data(), nullptr};
-    QApplication application(argc, argv);
+    qt::Application application(argc, argv);
     fatalMessages.windowSystemStarted();
     qt::configureApplication(program);
 

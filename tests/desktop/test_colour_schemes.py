@@ -1,58 +1,35 @@
 """The real program under the colour schemes users set: the standard one (a bare window
-manager, Qt's own colours), KDE Plasma with Breeze Dark (the colours Qt reads from
-kdeglobals), GNOME with Adwaita-dark (through Qt's GTK platform theme) and GNOME with its
-high-contrast switch on (which Qt 6.4 does not follow: the look is GNOME's standard one). What is drawn on
-the options' fixed white fill must still be seen there: the selector's circle and the dot of
-a selected option at least 3:1 against it, as WCAG asks of what is not text, and the
-captions 4.5:1; and the focus cue of each kind of control must be seen, 3:1 as a change
+manager, Qt's own colours); KDE Plasma with Breeze Dark and with a high-contrast scheme (the
+colours Qt reads from kdeglobals); GNOME with Adwaita-dark (through Qt's GTK platform theme),
+on X11 and on Wayland (through XWayland, unscaled); and GNOME with its high-contrast switch
+on (which Qt 6.4 does not follow: the look is GNOME's standard one). What is drawn on the
+options' fixed white fill must still be seen there: the selector's circle and the dot of a
+selected option at least 3:1 against it, as WCAG asks of what is not text, and the captions
+4.5:1; and the focus cue of each kind of control must be seen, 3:1 as a change
 from the unfocused look and against what lies beside it."""
-
-import os
 
 import pytest
 
 from harness.base import wait_for
 from harness.contrast import FocusCue, contrast, strongest
 from harness.program_window import box, selector, wait_until_shown
-from harness.x11 import MUTTER, OPENBOX, BreezeDarkSession, XSession
+from harness.colour_schemes import (adwaita_dark, breeze_dark, gnome_high_contrast,
+                                    kde_high_contrast)
+from harness.wayland import MutterWaylandSession
+from harness.x11 import KWIN, MUTTER, OPENBOX, XSession
 
 WHITE = (255, 255, 255)
-
-
-class AdwaitaDarkSession(XSession):
-    """GNOME's window manager with Adwaita-dark chosen, as GTK's own settings hold it."""
-
-    def __init__(self):
-        super().__init__(MUTTER)
-
-    def set_up_the_users_settings(self):
-        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "gtk-3.0")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "settings.ini"), "w") as settings:
-            settings.write("[Settings]\ngtk-theme-name=Adwaita-dark\n")
-
-
-class GnomeHighContrastSession(XSession):
-    """GNOME's window manager with Settings' high-contrast switch on, in GSettings' keyfile."""
-
-    def __init__(self):
-        super().__init__(MUTTER)
-
-    def set_up_the_users_settings(self):
-        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "keyfile"), "w") as keyfile:
-            keyfile.write("[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n")
-        self.env["GSETTINGS_BACKEND"] = "keyfile"
 
 
 # Each scheme's session, and whether its display box (which keeps the scheme's colours) is
 # dark.
 SCHEMES = {
     "standard": (lambda: XSession(OPENBOX), False),
-    "KDE Breeze Dark": (BreezeDarkSession, True),
-    "GNOME Adwaita-dark": (AdwaitaDarkSession, True),
-    "GNOME high contrast": (GnomeHighContrastSession, False),
+    "KDE Breeze Dark": (lambda: XSession(KWIN, scheme=breeze_dark), True),
+    "KDE high contrast": (lambda: XSession(KWIN, scheme=kde_high_contrast), True),
+    "GNOME Adwaita-dark": (lambda: XSession(MUTTER, scheme=adwaita_dark), True),
+    "GNOME Wayland Adwaita-dark": (lambda: MutterWaylandSession(scheme=adwaita_dark), True),
+    "GNOME high contrast": (lambda: XSession(MUTTER, scheme=gnome_high_contrast), False),
 }
 
 
@@ -84,7 +61,8 @@ def test_the_scheme_is_the_one_chosen(desktop, region):
 
 # Under mutter on X11, xdotool's click or Space on an option at times loses its release, and
 # the option stays pressed, unselected: the dot is measured on the other desktops.
-@pytest.mark.parametrize("desktop", ["standard", "KDE Breeze Dark"], indirect=True)
+@pytest.mark.parametrize("desktop", ["standard", "KDE Breeze Dark", "KDE high contrast"],
+                         indirect=True)
 def test_selectors_and_captions_read_on_the_white_fill(desktop, region):
     x, y = selector("opt3")
     unselected = region(x - 7, y - 7, x + 8, y + 8)

@@ -9,7 +9,8 @@ import time
 import pytest
 
 from harness.base import wait_for
-from harness.contrast import FocusCue
+from harness.colour_schemes import adwaita_dark, breeze_dark
+from harness.contrast import FocusCue, contrast
 from harness.program_window import (box, buttons_in, client_size, find_picture, own_title_bar,
                                     picture)
 from harness.wayland import GnomeShellSession, KWinWaylandSession, MutterWaylandSession
@@ -43,10 +44,11 @@ def keys(*pressed):
     return lambda session: session.keys(*pressed)
 
 
-# Each state by the desktop's own keys: a key that enters it, one that leaves it, and where
-# the form is meanwhile: kept as it was (the compositor keeps a fixed window's size) or in the
-# middle of the output (the window takes the output's size).
-KWIN_AT_2 = Scaled("kwin-2", lambda: KWinWaylandSession(scale=2), 2,
+# Each session's user has chosen the desktop's dark scheme, under which the styles' own focus
+# cues were least seen. Each state by the desktop's own keys: a key that enters it, one that
+# leaves it, and where the form is meanwhile: kept as it was (the compositor keeps a fixed
+# window's size) or in the middle of the output (the window takes the output's size).
+KWIN_AT_2 = Scaled("kwin-2", lambda: KWinWaylandSession(scale=2, scheme=breeze_dark), 2,
                    screen=lambda session: session.screen_image(),
                    output_origin=lambda session: session.output_origin,
                    states={
@@ -56,7 +58,8 @@ KWIN_AT_2 = Scaled("kwin-2", lambda: KWinWaylandSession(scale=2), 2,
                        "tiled": (kwin_shortcut("Window Quick Tile Left"), None, "kept"),
                    })
 # GNOME's fractional scaling; GNOME Shell's own screenshot takes its framebuffer.
-GNOME_SHELL_AT_1_5 = Scaled("gnomeshell-1.5", lambda: GnomeShellSession(scale=1.5), 1.5,
+GNOME_SHELL_AT_1_5 = Scaled("gnomeshell-1.5",
+                            lambda: GnomeShellSession(scale=1.5, scheme=adwaita_dark), 1.5,
                             screen=lambda session: session.framebuffer_image(),
                             output_origin=lambda session: (0, 0),
                             states={
@@ -139,6 +142,8 @@ def test_each_focus_cue_is_seen_at_the_scale(scaled, desktop, launch):
             return screen if shown(screen, "opt1") != shown(before, "opt1") else None
         return changed
 
+    # Under the dark scheme its user chose: the display box keeps the scheme's colours.
+    assert contrast(shown(at_start, "txtDisp").getpixel((3, 3)), (255, 255, 255)) > 10
     desktop.keys("Tab")
     on_option = wait_for("the focus on the first option", once_changed(at_start), interval=0.2)
     desktop.keys("shift+Tab")

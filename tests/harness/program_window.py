@@ -10,6 +10,7 @@ import os
 import re
 
 from harness.base import MissingTool, wait_for
+from harness.contrast import contrast
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PICTURE = os.path.join(ASSETS, "background.jpg")
@@ -136,11 +137,13 @@ def shows_picture_at(shot, image, place, scale=1):
 
 def buttons_in(strip):
     """How many buttons a strip across a title bar's right end shows: runs of columns with a
-    dark glyph pixel."""
-    dark = [any(min(strip.getpixel((column, row))) < 140 for row in range(strip.height))
-            for column in range(strip.width)]
+    glyph pixel, one that stands 2.5:1 from the bar's own colour (its commonest), light or
+    dark."""
+    bar = max(strip.getcolors(strip.width * strip.height))[1]
+    glyph = [any(contrast(strip.getpixel((column, row)), bar) >= 2.5
+                 for row in range(strip.height)) for column in range(strip.width)]
     return sum(1 for column in range(strip.width)
-               if dark[column] and not (column > 0 and dark[column - 1]))
+               if glyph[column] and not (column > 0 and glyph[column - 1]))
 
 
 def find_picture(shot, image, scale=1):

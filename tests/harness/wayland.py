@@ -30,10 +30,11 @@ class NestedWaylandSession(XSession):
     HOST_MANAGER = Manager(["openbox", "--sm-disable", "--config-file", os.path.join(
         os.path.dirname(__file__), "openbox_without_keys.xml")])
 
-    def __init__(self, scale=1):
+    def __init__(self, scale=1, scheme=None):
         # The output, 1024 x 768 in the session's layout, in its window of scale times that.
         self.scale = scale
-        super().__init__(self.HOST_MANAGER, 256 + round(1024 * scale), 256 + round(768 * scale))
+        super().__init__(self.HOST_MANAGER, 256 + round(1024 * scale), 256 + round(768 * scale),
+                         scheme)
         self.switcher_shortcut = self.COMPOSITOR.switcher_shortcut
         self.desktop_name = self.COMPOSITOR.desktop
         self._input_env = None  # the host Xvfb's, once the compositor runs on it
@@ -113,8 +114,9 @@ class MutterWaylandSession(NestedWaylandSession):
         """The user's settings; at a scale other than 1 the output is scaled as Settings'
         fractional scaling does."""
         settings = os.path.join(self.home, ".config", "glib-2.0", "settings")
-        os.makedirs(settings)
-        with open(os.path.join(settings, "keyfile"), "w") as keyfile:
+        os.makedirs(settings, exist_ok=True)
+        # After what the user's colour scheme has written there.
+        with open(os.path.join(settings, "keyfile"), "a") as keyfile:
             keyfile.write(self.SETTINGS)
             if self.scale != 1:
                 keyfile.write("[org/gnome/mutter]\n"

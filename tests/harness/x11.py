@@ -2,7 +2,6 @@
 python3-xlib and driven with xdotool and xclip, as a user would."""
 
 import contextlib
-import os
 import subprocess
 import time
 
@@ -37,9 +36,10 @@ class XSession(Session):
 
     PROBE = "kestrovel-probe"
 
-    def __init__(self, manager=OPENBOX, width=1024, height=768):
+    def __init__(self, manager=OPENBOX, width=1024, height=768, scheme=None):
         super().__init__()
         self.manager = manager
+        self.scheme = scheme  # the colour scheme the user has chosen (harness.colour_schemes)
         self.desktop_name = manager.desktop
         self.size = (width, height)
         self.x = None
@@ -55,7 +55,8 @@ class XSession(Session):
         # accessibility bus, the speech server) know the display.
         self.bus.tell_activated_services(DISPLAY=self.env["DISPLAY"],
                                          XDG_CURRENT_DESKTOP=self.env.get("XDG_CURRENT_DESKTOP", ""))
-        self.set_up_the_users_settings()
+        if self.scheme:
+            self.scheme(self)
         manager = self.spawn(self.manager.command, log="window-manager.log")
         wait_for("the window manager %s to announce itself" % self.manager.command[0],
                  lambda: self.x.manager_is_running() or manager.poll() is not None)
@@ -69,10 +70,6 @@ class XSession(Session):
         display = XDisplay(env["DISPLAY"], env.get("XAUTHORITY"))
         self.cleanups.callback(display.close)
         return display
-
-    def set_up_the_users_settings(self):
-        """What the desktop's user has chosen, in the session's home before the manager
-        starts."""
 
     def wait_until_managing(self, timeout=30.0):
         """Waits until the manager shows a new window. A manager announces itself before it
@@ -216,33 +213,3 @@ def differs(image, other):
     return sum(ImageStat.Stat(ImageChops.difference(image, other)).mean) / 3 > 2
 
 
-# Breeze Dark, as Plasma 5.27 writes it into kdeglobals.
-BREEZE_DARK = """\
-[Colors:Button]
-BackgroundNormal=41,44,48
-ForegroundNormal=252,252,252
-[Colors:Selection]
-BackgroundNormal=61,174,233
-ForegroundNormal=252,252,252
-[Colors:View]
-BackgroundNormal=20,22,24
-ForegroundNormal=252,252,252
-[Colors:Window]
-BackgroundNormal=32,35,38
-ForegroundNormal=252,252,252
-[General]
-ColorScheme=BreezeDark
-"""
-
-
-class BreezeDarkSession(XSession):
-    """KDE Plasma on X11 with the Breeze Dark colour scheme chosen."""
-
-    def __init__(self):
-        super().__init__(KWIN)
-
-    def set_up_the_users_settings(self):
-        os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
-        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "kdeglobals"), "w") as config:
-            config.write(BREEZE_DARK)
-        self.env["KDE_SESSION_VERSION"] = "5"

@@ -3,16 +3,24 @@ home: a session's `scheme`, set up before its desktop starts."""
 
 import os
 
+# Breeze's text on its dark faces.
+WHITE_TEXT = (252, 252, 252)
+
 
 def breeze_dark(session):
-    """KDE Plasma's Breeze Dark, in kdeglobals."""
-    write_kdeglobals(session, BREEZE_DARK)
+    """KDE Plasma's Breeze Dark, as Plasma 5.27 writes it into kdeglobals."""
+    write_kdeglobals(session, "BreezeDark", {
+        "Button": ((41, 44, 48), WHITE_TEXT), "Selection": ((61, 174, 233), WHITE_TEXT),
+        "View": ((20, 22, 24), WHITE_TEXT), "Window": ((32, 35, 38), WHITE_TEXT)})
 
 
 def kde_high_contrast(session):
     """A high-contrast scheme as a user makes one in Plasma's colour settings (Plasma 5.27
     ships none): white on black, black on yellow where selected."""
-    write_kdeglobals(session, KDE_HIGH_CONTRAST)
+    black, white = (0, 0, 0), (255, 255, 255)
+    write_kdeglobals(session, "HighContrast", {
+        "Button": (black, white), "Selection": ((255, 255, 0), black), "View": (black, white),
+        "Window": (black, white)})
 
 
 def adwaita_dark(session):
@@ -39,44 +47,14 @@ def write_gnome_settings(session, keys):
     session.env["GSETTINGS_BACKEND"] = "keyfile"
 
 
-def write_kdeglobals(session, colours):
+def write_kdeglobals(session, name, roles):
+    """A KDE colour scheme: each role's background and text colour."""
+    lines = []
+    for role, (background, text) in roles.items():
+        lines += ["[Colors:%s]" % role, "BackgroundNormal=%d,%d,%d" % background,
+                  "ForegroundNormal=%d,%d,%d" % text]
+    lines += ["[General]", "ColorScheme=" + name]
     os.makedirs(session.env["XDG_CONFIG_HOME"], exist_ok=True)
     with open(os.path.join(session.env["XDG_CONFIG_HOME"], "kdeglobals"), "w") as config:
-        config.write(colours)
+        config.write("\n".join(lines) + "\n")
     session.env["KDE_SESSION_VERSION"] = "5"
-
-
-# Breeze Dark, as Plasma 5.27 writes it into kdeglobals.
-BREEZE_DARK = """\
-[Colors:Button]
-BackgroundNormal=41,44,48
-ForegroundNormal=252,252,252
-[Colors:Selection]
-BackgroundNormal=61,174,233
-ForegroundNormal=252,252,252
-[Colors:View]
-BackgroundNormal=20,22,24
-ForegroundNormal=252,252,252
-[Colors:Window]
-BackgroundNormal=32,35,38
-ForegroundNormal=252,252,252
-[General]
-ColorScheme=BreezeDark
-"""
-
-KDE_HIGH_CONTRAST = """\
-[Colors:Button]
-BackgroundNormal=0,0,0
-ForegroundNormal=255,255,255
-[Colors:Selection]
-BackgroundNormal=255,255,0
-ForegroundNormal=0,0,0
-[Colors:View]
-BackgroundNormal=0,0,0
-ForegroundNormal=255,255,255
-[Colors:Window]
-BackgroundNormal=0,0,0
-ForegroundNormal=255,255,255
-[General]
-ColorScheme=HighContrast
-"""

@@ -2,17 +2,17 @@
 manager, Qt's own colours); KDE Plasma with Breeze Dark and with a high-contrast scheme (the
 colours Qt reads from kdeglobals); GNOME with Adwaita-dark (through Qt's GTK platform theme),
 on X11 and on Wayland (through XWayland, unscaled); and GNOME with its high-contrast switch
-on (which Qt 6.4 does not follow: the look is GNOME's standard one). What is drawn on the
-options' fixed white fill must still be seen there: the selector's circle and the dot of a
-selected option at least 3:1 against it, as WCAG asks of what is not text, and the captions
-4.5:1; and the focus cue of each kind of control must be seen, 3:1 as a change
-from the unfocused look and against what lies beside it."""
+on (which Qt 6.4 does not follow: the look is GNOME's standard one). Every caption must
+read 4.5:1 on what it is drawn on, and the title on the picture behind it; what is drawn on
+the options' fixed white fill must still be seen there, the selector's circle and the dot of
+a selected option at least 3:1 against it, as WCAG asks of what is not text; and the focus
+cue of each kind of control must be seen, 3:1 as a change from the unfocused look and against what lies beside it."""
 
 import pytest
 
 from harness.base import wait_for
-from harness.contrast import FocusCue, contrast, strongest
-from harness.program_window import box, selector, wait_until_shown
+from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
+from harness.program_window import box, picture, selector, wait_until_shown
 from harness.colour_schemes import (adwaita_dark, breeze_dark, gnome_high_contrast,
                                     kde_high_contrast)
 from harness.wayland import MutterWaylandSession
@@ -59,24 +59,34 @@ def test_the_scheme_is_the_one_chosen(desktop, region):
     assert (contrast(centre, WHITE) > 10) == desktop.dark, centre
 
 
+def test_captions_the_title_and_the_circles_read(desktop, region):
+    # Text 4.5:1 on what it is drawn on: each button's caption on its face, an option's on
+    # its fill, the title on the picture behind it; an option's circle 3:1 on the fill.
+    for name in ("cmdRoll", "cmdQuit", "opt3"):
+        left, top, right, bottom = box(name)
+        face = region(left + 4, top + 4, right - 4, bottom - 4)
+        assert strongest(face, commonest(face)) >= 4.5, name
+    title = box("lblTitle")
+    assert ink_over(region(*title), picture().crop(title)) >= 4.5, "the title"
+    x, y = selector("opt3")
+    assert strongest(region(x - 7, y - 7, x + 8, y + 8), WHITE) >= 3.0, "the circle"
+
+
 # Under mutter on X11, xdotool's click or Space on an option at times loses its release, and
 # the option stays pressed, unselected: the dot is measured on the other desktops.
 @pytest.mark.parametrize("desktop", ["standard", "KDE Breeze Dark", "KDE high contrast"],
                          indirect=True)
-def test_selectors_and_captions_read_on_the_white_fill(desktop, region):
+def test_a_selected_options_dot_reads_on_the_white_fill(desktop, region):
     x, y = selector("opt3")
-    unselected = region(x - 7, y - 7, x + 8, y + 8)
-    assert strongest(unselected, WHITE) >= 3.0, "the circle"
+    empty = region(x, y, x + 1, y + 1).getpixel((0, 0))
     desktop.keys("Tab", "Right", "Right", "space")
 
     def dot():
-        return contrast(region(x, y, x + 1, y + 1).getpixel((0, 0)), unselected.getpixel((7, 7)))
+        return contrast(region(x, y, x + 1, y + 1).getpixel((0, 0)), empty)
 
-    # Drawn once the click has been handled, 3:1 or more against the empty selector.
+    # Drawn once the key has been handled, 3:1 or more against the empty selector.
     wait_for("the selected option's dot", lambda: dot() >= 3.0,
              seen=lambda: "a contrast of %.2f" % dot())
-    left, top, right, bottom = box("opt3")
-    assert strongest(region(left + 16, top, right, bottom), WHITE) >= 4.5, "the caption"
 
 
 def test_each_focus_cue_is_seen(desktop, region):

@@ -20,6 +20,27 @@ def strongest(image, against):
     return max(contrast(pixel, against) for pixel in image.getdata())
 
 
+def commonest(image):
+    """The colour most of `image` is: a control's face or fill."""
+    return max(image.getcolors(image.width * image.height))[1]
+
+
+def mean_colour(image):
+    return tuple(sum(channel) // len(channel) for channel in zip(*image.getdata()))
+
+
+def ink_over(shown, artwork):
+    """How text drawn over a picture reads on it: the colour most of the pixels it changed
+    are (its glyphs' solid cores) against the picture's mean colour there; 1 where it is not
+    told from the picture at all. Its brightest pixel would not do: the picture's own stars
+    read on the night sky."""
+    ink = [pixel for pixel, beneath in zip(shown.getdata(), artwork.getdata())
+           if sum(abs(a - b) for a, b in zip(pixel, beneath)) > 150]
+    if not ink:
+        return 1.0
+    return contrast(collections.Counter(ink).most_common(1)[0][0], mean_colour(artwork))
+
+
 class FocusCue:
     """A focus cue, from a control's picture with the focus and without it: the pixels that
     differ; its core, those that change by 3:1 or more (on a scaled screen the cue's edges

@@ -8,7 +8,7 @@ import re
 import pytest
 
 from harness.base import MissingTool, wait_for
-from harness.contrast import FocusCue, contrast, strongest
+from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
 from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import (TEN_FACES_OF_A_D100, box, click, display_text, find_picture,
                                     picture, selector, window_table)
@@ -296,11 +296,6 @@ def test_the_title_is_drawn_in_the_programs_own_face(desktop, window):
     assert abs(max(inked) + 1 - min(inked) - (ink_right - ink_left)) <= 3
 
 
-def commonest(image):
-    """The colour most of `image` is: a control's face or fill."""
-    return max(image.getcolors(image.width * image.height))[1]
-
-
 @pytest.mark.parametrize("desktop", [{"colours": HIGH_CONTRAST_BLACK, "themed": themed}
                                      for themed in (True, False)],
                          ids=["visual styles on", "visual styles off"], indirect=True)
@@ -322,10 +317,7 @@ def test_everything_reads_in_windows_high_contrast_black(desktop, window):
     for name in ("cmdRoll", "cmdQuit", "txtDisp", "opt10"):
         face = shown(name, inset=4)
         assert strongest(face, commonest(face)) >= 4.5, name
-    left, top, right, bottom = box("lblTitle")
-    behind = picture().crop((left, top, right, bottom))
-    average = tuple(sum(channel) // len(channel) for channel in zip(*behind.getdata()))
-    assert strongest(shown("lblTitle"), average) >= 4.5, "the title"
+    assert ink_over(shown("lblTitle"), picture().crop(box("lblTitle"))) >= 4.5, "the title"
     # The circle of an option, and the dot of a selected one, 3:1 on the fill.
     for name in ("opt1", "opt10"):
         sx, sy = selector(name)

@@ -45,8 +45,8 @@ QDBusArgument deviceEvent(const QKeyEvent& key) {
     event << static_cast<quint32>(key.type() == QEvent::KeyPress ? 0 : 1)
           << static_cast<qint32>(key.nativeVirtualKey())
           << static_cast<qint16>(key.nativeScanCode()) << modifiers
-          << static_cast<qint32>(QDateTime::currentMSecsSinceEpoch())
-          << QStringLiteral("KP_Enter") << false;
+          << static_cast<qint32>(QDateTime::currentMSecsSinceEpoch()) << QStringLiteral("KP_Enter")
+          << false;
     event.endStructure();
     return event;
 }

@@ -72,10 +72,6 @@ def test_captions_the_title_and_the_circles_read(desktop, region):
     assert strongest(region(x - 7, y - 7, x + 8, y + 8), WHITE) >= 3.0, "the circle"
 
 
-# Under mutter on X11, xdotool's click or Space on an option at times loses its release, and
-# the option stays pressed, unselected: the dot is measured on the other desktops.
-@pytest.mark.parametrize("desktop", ["standard", "KDE Breeze Dark", "KDE high contrast"],
-                         indirect=True)
 def test_a_selected_options_dot_reads_on_the_white_fill(desktop, region):
     x, y = selector("opt3")
     empty = region(x, y, x + 1, y + 1).getpixel((0, 0))

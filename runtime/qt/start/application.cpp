@@ -4,6 +4,8 @@
 #ifdef _WIN32
 #include "runtime/qt/desktop/windows_high_contrast.h"
 #include "runtime/qt/desktop/windows_message_font.h"
+#else
+#include "runtime/qt/desktop/gnome_high_contrast.h"
 #endif
 #include "runtime/qt/text.h"
 
@@ -27,17 +29,24 @@ void configureApplication(const ProgramDescription& program) {
     QApplication::setApplicationName(toQString(program.name));
     QGuiApplication::setDesktopFileName(toQString(program.desktopId));
     // Windows' own controls on Windows, the classic ones where its visual styles would hide
-    // the user's colours; Fusion elsewhere, whatever style the desktop runs.
+    // the user's colours; Fusion elsewhere, whatever style the desktop runs, but for the
+    // classic controls in GTK's high-contrast colours where GNOME's switch is on.
 #ifdef _WIN32
     const QString style = classicControlsWanted(QGuiApplication::palette())
                               ? QStringLiteral("windows")
                               : QStringLiteral("windowsvista");
 #else
-    const QString style = QStringLiteral("Fusion");
+    const bool highContrast = gnomeHighContrastOn();
+    const QString style = highContrast ? QStringLiteral("windows") : QStringLiteral("Fusion");
 #endif
     if (QStyle* chosen = QStyleFactory::create(style)) {
         QApplication::setStyle(chosen);
     }
+#ifndef _WIN32
+    if (highContrast) {
+        QApplication::setPalette(gnomeHighContrastPalette());
+    }
+#endif
     installAccessibleInterfaces();
     // Qt's raster engine spreads a large fill (the picture, at every paint) over a pool thread
     // for each core; for a window this small that gains nothing and costs each thread its

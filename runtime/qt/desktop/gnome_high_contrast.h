@@ -1,0 +1,21 @@
+#pragma once
+// GNOME's high-contrast switch (Settings, Accessibility: org.gnome.desktop.a11y.interface
+// high-contrast). GNOME gives GTK its high-contrast theme for it; Qt 6.4 takes nothing from
+// that theme, so the program follows the switch itself, as it follows Windows' high contrast:
+// Qt's classic controls, whose every edge is drawn in the scheme's colours, in GTK's
+// high-contrast colours, black on white. Fusion derives its outlines from the window colour,
+// and on white they stay a light grey.
+
+#include <QPalette>
+
+namespace kestrovel::runtime::qt {
+
+// Whether the switch is on, read through the GIO that Qt's GTK platform theme has loaded on
+// GNOME, its functions looked up there: linking GIO would make every start, on every
+// desktop, 3 MiB larger. False wherever GIO is not loaded or does not know the setting.
+bool gnomeHighContrastOn();
+
+// GTK's high-contrast colours: black ink on white, every bevel shade black.
+QPalette gnomeHighContrastPalette();
+
+} // namespace kestrovel::runtime::qt

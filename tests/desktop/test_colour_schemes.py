@@ -94,7 +94,7 @@ def test_the_high_contrast_switch_outlines_the_buttons_and_the_box(desktop, regi
 # desktops.
 @pytest.mark.parametrize("desktop", ["standard", "KDE Breeze Dark", "KDE high contrast"],
                          indirect=True)
-def test_a_selected_options_dot_reads_on_the_white_fill(desktop, region):
+def test_a_selected_options_dot_and_a_rolls_line_read(desktop, region):
     x, y = selector("opt3")
     empty = region(x, y, x + 1, y + 1).getpixel((0, 0))
     desktop.keys("Tab", "Right", "Right", "space")
@@ -105,6 +105,13 @@ def test_a_selected_options_dot_reads_on_the_white_fill(desktop, region):
     # Drawn once the key has been handled, 3:1 or more against the empty selector.
     wait_for("the selected option's dot", lambda: dot() >= 3.0,
              seen=lambda: "a contrast of %.2f" % dot())
+    # Then d2, and Roll: the line 4.5:1 on the box's own colour.
+    left, top, right, bottom = box("txtDisp")
+    blank = region(left, top, right, bottom)
+    desktop.keys("Tab", "space", "Tab", "space")
+    wait_for("a line in the box", lambda: region(left, top, right, bottom) != blank)
+    line = region(left + 4, top + 4, right - 4, bottom - 4)
+    assert strongest(line, commonest(line)) >= 4.5, "the box's line"
 
 
 def test_each_focus_cue_is_seen(desktop, region):

@@ -47,11 +47,24 @@ def desktop(request):
 def region(desktop, launch):
     """Part of the launched program's client area, as the screen shows it now."""
     launch()
-    x, y = wait_until_shown(desktop, desktop.wait_for_window("Kestrovel"))
+    window = desktop.wait_for_window("Kestrovel")
+    x, y = wait_until_shown(desktop, window)
 
     def shown(left, top, right, bottom):
         return desktop.screen_image().crop((x + left, y + top, x + right, y + bottom))
 
+    # Once the desktop has given it the focus and it is drawn so: on a busy machine its first
+    # frames can come before then.
+    desktop.settle(window)
+    last = shown(*box("cmdQuit"))
+
+    def held():
+        nonlocal last
+        now, before = shown(*box("cmdQuit")), last
+        last = now
+        return now == before
+
+    wait_for("Quit drawn still once the window is activated", held, interval=0.3)
     return shown
 
 

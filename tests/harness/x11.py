@@ -130,16 +130,19 @@ class XSession(Session):
         """Brings `window` back with the desktop's window switcher, as a user runs it: Alt
         held while Tab is pressed, and let go once the switcher has taken the keyboard (its
         popup shows, or the focus has moved already). Let go sooner, GNOME Shell's switcher
-        can miss the release and keep the keyboard; on a machine busy with every core it
-        can miss it even then, and keep its popup until Alt is let go again, as a user taps
-        it. Nested GNOME Shell under the sanitizers there took more than 5 s to show it."""
+        can miss the release and keep the keyboard. On a machine busy with every core,
+        nested GNOME Shell took more than 5 s to show it, at times never showed it until
+        Alt+Tab came again, and at times kept its popup until Alt was let go again: the user
+        tries again, as a user does."""
         def back():
             return self.focused_window() == window
 
         if self.manager.switcher_shortcut:
             self.run_shortcut(self.manager.switcher_shortcut)
         else:
-            self.hold_alt_through_tab()
+            for _ in range(3):
+                if self.hold_alt_through_tab() or back():
+                    break
             with contextlib.suppress(TimedOut):
                 wait_for("the window switcher to end as Alt is let go", back, timeout=10.0)
             if not back():
@@ -148,13 +151,18 @@ class XSession(Session):
                  seen=lambda: "the focus on %s" % self.focused_window())
 
     def hold_alt_through_tab(self):
+        """Alt held through Tab until the switcher takes the keyboard, for 10 s at most, then
+        let go; whether it took it."""
         focus, before = self.focused_window(), self.still_centre()
         self.run("xdotool", "keydown", "alt", "key", "Tab", env=self.input_env)
         try:
             wait_for("the window switcher to take the keyboard",
                      lambda: self.focused_window() != focus
-                     or differs(centre_of(self.screen_image()), before), timeout=20.0,
+                     or differs(centre_of(self.screen_image()), before), timeout=10.0,
                      interval=0.1)
+            return True
+        except TimedOut:
+            return False
         finally:
             self.run("xdotool", "keyup", "alt", env=self.input_env)
 

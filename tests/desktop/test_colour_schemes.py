@@ -14,7 +14,7 @@ import pytest
 
 from harness.base import wait_for
 from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
-from harness.program_window import box, picture, selector, wait_until_shown
+from harness.program_window import box, picture, selector, wait_until_active
 from harness.colour_schemes import (adwaita_dark, breeze_dark, gnome_high_contrast,
                                     kde_high_contrast)
 from harness.wayland import MutterWaylandSession
@@ -47,24 +47,11 @@ def desktop(request):
 def region(desktop, launch):
     """Part of the launched program's client area, as the screen shows it now."""
     launch()
-    window = desktop.wait_for_window("Kestrovel")
-    x, y = wait_until_shown(desktop, window)
+    x, y = wait_until_active(desktop, desktop.wait_for_window("Kestrovel"))
 
     def shown(left, top, right, bottom):
         return desktop.screen_image().crop((x + left, y + top, x + right, y + bottom))
 
-    # Once the desktop has given it the focus and it is drawn so: on a busy machine its first
-    # frames can come before then.
-    desktop.settle(window)
-    last = shown(*box("cmdQuit"))
-
-    def held():
-        nonlocal last
-        now, before = shown(*box("cmdQuit")), last
-        last = now
-        return now == before
-
-    wait_for("Quit drawn still once the window is activated", held, interval=0.3)
     return shown
 
 

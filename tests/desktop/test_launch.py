@@ -13,7 +13,8 @@ from harness.base import TimedOut, wait_for
 from harness.desktops import GNOME, WESTON, for_desktops
 from harness.program_window import (TEN_FACES_OF_A_D100, buttons_in, client_size,
                                     display_text, find_picture, own_title_bar, picture,
-                                    roll_ten_d100, selector, wait_until_shown)
+                                    roll_ten_d100, selector, wait_until_active,
+                                    wait_until_shown)
 
 under_x = for_desktops(lambda d: d.family is not WESTON)
 # Where the window switcher is the way back to a covered window.
@@ -80,6 +81,7 @@ def other_window(desktop):
 @under_x
 def test_has_the_focus_at_once_and_space_quits(desktop, window):
     window.assert_focused_within_a_second()
+    wait_until_active(desktop, window.id)
     desktop.keys("space")
     assert window.program.ended_with() == 0
 

@@ -194,3 +194,27 @@ def wait_until_shown(desktop, window, timeout=10.0):
 
     return wait_for("the window's picture on the screen", shown, timeout, interval=0.2,
                     seen=lambda: "the window at %s, not showing its picture there" % seen)
+
+
+def wait_until_active(desktop, window):
+    """The window's client-area origin, once the desktop has given it the focus and the screen
+    shows Quit held still over 0.3 s: with the focus the program draws Quit's focus cue, and
+    on a machine busy with every core its frames, and a Wayland compositor's keyboard focus,
+    come late."""
+    x, y = wait_until_shown(desktop, window)
+    desktop.settle(window)
+    left, top, right, bottom = box("cmdQuit")
+
+    def quit_shown():
+        return desktop.screen_image().crop((x + left, y + top, x + right, y + bottom))
+
+    last = quit_shown()
+
+    def held():
+        nonlocal last
+        now, before = quit_shown(), last
+        last = now
+        return now == before
+
+    wait_for("Quit drawn still once the window has the focus", held, interval=0.3)
+    return x, y

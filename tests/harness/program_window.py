@@ -4,12 +4,13 @@ build writes from the window's own description and the runtime's (KESTROVEL_WIND
 its picture and how to find it on a screen; and a roll
 of ten d100 chosen by clicks and read back as a user copies it."""
 
+import contextlib
 import functools
 import json
 import os
 import re
 
-from harness.base import MissingTool, wait_for
+from harness.base import MissingTool, TimedOut, wait_for
 from harness.contrast import contrast
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -82,16 +83,22 @@ def roll_ten_d100(desktop, origin):
 
 
 def display_text(desktop, origin):
-    """What the display box holds, read back the way a user copies it."""
+    """What the display box holds, read back the way a user copies it. Copied again where
+    nothing came of it within 5 s, as a user copies again: nested GNOME Shell, on a machine
+    busy with every core, at times lost the keys."""
     desktop.set_clipboard("nothing copied")
     click(desktop, origin, "txtDisp")
-    desktop.keys("ctrl+a", "ctrl+c")
 
     def copied():
         text = desktop.clipboard()
         return text if text != "nothing copied" else None
 
-    return wait_for("the box's text copied", copied, seen=desktop.clipboard)
+    for _ in range(2):
+        desktop.keys("ctrl+a", "ctrl+c")
+        with contextlib.suppress(TimedOut):
+            return wait_for("the box's text copied", copied, timeout=5.0)
+    desktop.keys("ctrl+a", "ctrl+c")
+    return wait_for("the box's text copied, a third time", copied, seen=desktop.clipboard)
 
 
 def picture(scale=1):

@@ -1,16 +1,20 @@
 """The real program as a screen reader sees it, over the AT-SPI bus of its session."""
 
+import re
+
 import pytest
 from gi.repository import GLib
 
 from harness import accessible
 from harness.accessible import do_action
+from harness.base import wait_for
 from harness.program_window import TEN_FACES_OF_A_D100
 from harness.x11 import XSession
 
 CAPTIONS = (["Number of Dice Rolls", "Die Type", "Roll", "Quit", "Result", "Kestrovel"]
             + [str(n) for n in range(1, 11)]
             + ["d2", "d4", "d6", "d8", "d10", "d12", "d20", "d30", "d100"])
+THREE_D6 = re.compile(r"[1-6] : [1-6] : [1-6]")
 ROLES = {"Roll": "push button", "Quit": "push button", "Result": "text", "Kestrovel": "label",
          "Number of Dice Rolls": "panel", "Die Type": "panel"}
 
@@ -70,16 +74,21 @@ def test_a_roll_through_accessible_actions_is_announced_and_readable(program_win
 
 
 @pytest.mark.parametrize("key", ["KP_Enter", "Return"])
-def test_each_enter_key_reaches_key_listeners_by_its_own_name_then_the_button(desktop, launch,
-                                                                              key):
+def test_each_enter_key_reaches_key_listeners_by_its_own_name_then_the_button(program_window,
+                                                                              desktop, key):
     """A screen reader's key listeners hear keypad Enter by its own name, as GTK names it:
     Orca echoes a "Return" aloud, and keypad Enter is its where-am-I. Kept by no listener, the
-    key then presses the button with the focus: Quit, at start. Qt tells keys only while some
-    client listens for the window's events too, as a screen reader always does."""
-    kestrovel = launch()
-    desktop.settle(desktop.wait_for_window("Kestrovel"))
-    accessible.program_window()
+    key then presses the button with the focus: Roll, with three d6 chosen. (Not Quit: Qt's
+    own bridge still holds the key's release as the program ends, and never frees it.) Qt
+    tells keys only while some client listens for the window's events too, as a screen
+    reader always does."""
+    _, controls = program_window
     pyatspi = accessible.pyatspi
+    do_action(controls["3"], "Toggle")
+    do_action(controls["d6"], "Toggle")
+    controls["Roll"].queryComponent().grabFocus()
+    wait_for("the focus on Roll",
+             lambda: controls["Roll"].getState().contains(pyatspi.STATE_FOCUSED))
     heard = []
 
     def on_key(event):
@@ -106,4 +115,5 @@ def test_each_enter_key_reaches_key_listeners_by_its_own_name_then_the_button(de
                                                      kind=(pyatspi.KEY_PRESSED_EVENT,))
         pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
     assert heard == [key]
-    assert kestrovel.ended_with() == 0
+    line = wait_for("a roll's line in the box", lambda: accessible.text_of(controls["Result"]))
+    assert THREE_D6.fullmatch(line), line

@@ -28,8 +28,9 @@ private:
 // runtime's own accessible interfaces, and sets the look every control but the title is
 // measured against: on Windows, Windows' own controls (Qt's windowsvista style, or its
 // classic windows style where the visual styles would hide the user's colours); elsewhere
-// Qt's Fusion style, so the fixed layout fits whatever desktop style the user runs; and one
-// small UI face. The user's colour scheme still applies.
+// Qt's Fusion style, so the fixed layout fits whatever desktop style the user runs, or the
+// classic style in GTK's high-contrast colours where GNOME's switch is on; and one small UI
+// face. Otherwise the user's colour scheme applies.
 // Needs the QApplication to exist.
 void configureApplication(const ProgramDescription& program);
 

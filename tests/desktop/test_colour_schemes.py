@@ -13,10 +13,10 @@ import collections
 import pytest
 
 from harness.base import wait_for
-from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
-from harness.program_window import box, picture, selector, wait_until_active
 from harness.colour_schemes import (adwaita_dark, breeze_dark, gnome_high_contrast,
                                     kde_high_contrast)
+from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
+from harness.program_window import box, picture, selector, wait_until_active
 from harness.wayland import MutterWaylandSession
 from harness.x11 import KWIN, MUTTER, OPENBOX, XSession
 

@@ -53,6 +53,20 @@ def wait_for(what, check, timeout=10.0, interval=0.05, seen=None):
         time.sleep(interval)
 
 
+def wait_until_still(what, take, same=lambda a, b: a == b, timeout=10.0, interval=0.3):
+    """Takes pictures by `take()` until two taken `interval` apart are the `same`; the last."""
+    last = take()
+
+    def held():
+        nonlocal last
+        now, before = take(), last
+        last = now
+        return same(now, before)
+
+    wait_for(what, held, timeout=timeout, interval=interval)
+    return last
+
+
 def processes_naming(variable, value):
     """The processes of this user whose environment sets `variable` to `value`."""
     found = []

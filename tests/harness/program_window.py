@@ -10,8 +10,8 @@ import json
 import os
 import re
 
-from harness.base import MissingTool, TimedOut, wait_for
-from harness.contrast import contrast
+from harness.base import MissingTool, TimedOut, wait_for, wait_until_still
+from harness.contrast import commonest, contrast
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PICTURE = os.path.join(ASSETS, "background.jpg")
@@ -146,7 +146,7 @@ def buttons_in(strip):
     """How many buttons a strip across a title bar's right end shows: runs of columns with a
     glyph pixel, one that stands 2.5:1 from the bar's own colour (its commonest), light or
     dark."""
-    bar = max(strip.getcolors(strip.width * strip.height))[1]
+    bar = commonest(strip)
     glyph = [any(contrast(strip.getpixel((column, row)), bar) >= 2.5
                  for row in range(strip.height)) for column in range(strip.width)]
     return sum(1 for column in range(strip.width)
@@ -211,17 +211,7 @@ def wait_until_active(desktop, window):
     x, y = wait_until_shown(desktop, window)
     desktop.settle(window)
     left, top, right, bottom = box("cmdQuit")
-
-    def quit_shown():
-        return desktop.screen_image().crop((x + left, y + top, x + right, y + bottom))
-
-    last = quit_shown()
-
-    def held():
-        nonlocal last
-        now, before = quit_shown(), last
-        last = now
-        return now == before
-
-    wait_for("Quit drawn still once the window has the focus", held, interval=0.3)
+    wait_until_still("Quit drawn still once the window has the focus",
+                     lambda: desktop.screen_image().crop((x + left, y + top, x + right,
+                                                          y + bottom)))
     return x, y

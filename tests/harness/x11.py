@@ -5,7 +5,7 @@ import contextlib
 import subprocess
 import time
 
-from harness.base import Session, TimedOut, require, wait_for
+from harness.base import Session, TimedOut, require, wait_for, wait_until_still
 from harness.xwindows import XDisplay
 
 
@@ -169,16 +169,9 @@ class XSession(Session):
     def still_centre(self):
         """The screen's middle once it holds still: a window the desktop is still showing
         (GNOME Shell's opening animation) would pass for the switcher's popup."""
-        last = centre_of(self.screen_image())
-
-        def held():
-            nonlocal last
-            now, before = centre_of(self.screen_image()), last
-            last = now
-            return not differs(now, before)
-
-        wait_for("the middle of the screen still", held, timeout=10.0, interval=0.1)
-        return last
+        return wait_until_still("the middle of the screen still",
+                                lambda: centre_of(self.screen_image()),
+                                same=lambda a, b: not differs(a, b), interval=0.1)
 
     def run_shortcut(self, name):
         """One of KWin's global shortcuts, as its key runs it."""

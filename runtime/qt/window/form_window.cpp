@@ -48,8 +48,7 @@ QStringList iconFiles(std::string_view folder) {
 } // namespace
 
 FormWindow::FormWindow(const WindowRecord& record, const WindowFrame& frame)
-    : picturePath_(toQString(record.picture)),
-      picture_(loadPixmap(record.picture, "background picture")),
+    : picturePath_(toQString(record.picture)), picture_(picturePath_, 1.0),
       clientSize_(pixels(record.clientWidth), pixels(record.clientHeight)),
       clientOrigin_(0, frame.ownTitleBar ? TitleBar::kHeight : 0),
       takesCompositorsSize_(frame.takesCompositorsSize), iconFiles_(iconFiles(record.iconSizes)) {
@@ -145,43 +144,30 @@ void FormWindow::changeEvent(QEvent* event) {
 // On a scaled screen (a device pixel ratio above 1) the picture drawn at twice the size, if
 // the artwork has it beside the picture under Qt's "@2x" name: it covers the same logical
 // pixels, crisp instead of scaled up. Read only once such a screen shows the window, so that
-// a start on a 1x screen reads only the 1x picture.
-const QPixmap& FormWindow::pictureForScreen() {
+// a start on a 1x screen reads only the 1x picture; one that cannot be decoded is passed
+// over for the 1x picture the window was built with, as a missing one is.
+const BackgroundPicture& FormWindow::pictureForScreen() {
     if (devicePixelRatioF() <= 1.0) {
         return picture_;
     }
-    if (doublePicture_.isNull()) {
+    if (!std::exchange(doubleSought_, true)) {
         const qsizetype dot = picturePath_.lastIndexOf(QLatin1Char('.'));
         const QString doublePath =
             picturePath_.left(dot) + QStringLiteral("@2x") + picturePath_.mid(dot);
-        if (dot < 0 || !QFile::exists(doublePath) || !doublePicture_.load(doublePath)) {
-            doublePicture_ = picture_;
-        } else {
-            doublePicture_.setDevicePixelRatio(2.0);
+        if (dot >= 0 && QFile::exists(doublePath)) {
+            try {
+                doublePicture_.emplace(doublePath, 2.0);
+            } catch (const RuntimeError&) {
+                doublePicture_.reset();
+            }
         }
     }
-    return doublePicture_;
+    return doublePicture_ ? *doublePicture_ : picture_;
 }
 
 QColor FormWindow::shadeBehind(const QRect& area) const {
-    const QRect shown = area.translated(-clientOrigin_).intersected(picture_.rect());
-    if (shown.isEmpty()) {
-        return palette().color(backgroundRole());
-    }
-    const QImage part = picture_.copy(shown).toImage().convertToFormat(QImage::Format_RGB32);
-    qint64 red = 0;
-    qint64 green = 0;
-    qint64 blue = 0;
-    for (int y = 0; y < part.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-        for (int x = 0; x < part.width(); ++x) {
-            red += qRed(line[x]);
-            green += qGreen(line[x]);
-            blue += qBlue(line[x]);
-        }
-    }
-    const qint64 count = qint64(part.width()) * part.height();
-    return {int(red / count), int(green / count), int(blue / count)};
+    const QColor shade = picture_.shade(area.translated(-clientOrigin_));
+    return shade.isValid() ? shade : palette().color(backgroundRole());
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
@@ -190,7 +176,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
     // area's edges; smooth only where a high-DPI screen scales it.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(QRect(clientOrigin_, clientSize_));
-    painter.drawPixmap(clientOrigin_, pictureForScreen());
+    pictureForScreen().draw(painter, clientOrigin_);
     if (!iconFiles_.isEmpty()) {
         QMetaObject::invokeMethod(
             this,

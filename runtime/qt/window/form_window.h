@@ -8,14 +8,15 @@
 
 #include "runtime/qt/desktop/window_frame.h"
 #include "runtime/qt/desktop/x11_window_state.h"
+#include "runtime/qt/window/background_picture.h"
 #include "runtime/qt/window/title_bar.h"
 #include "runtime/window_description.h"
 
-#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace kestrovel::runtime::qt {
 
@@ -39,12 +40,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    const QPixmap& pictureForScreen();
+    const BackgroundPicture& pictureForScreen();
     void placeClientArea();
 
     QString picturePath_;
-    QPixmap picture_;
-    QPixmap doublePicture_;        // read once a screen with a device pixel ratio above 1 shows it
+    BackgroundPicture picture_;
+    // Read once a screen with a device pixel ratio above 1 shows the window.
+    std::optional<BackgroundPicture> doublePicture_;
+    bool doubleSought_ = false;
     TitleBar* titleBar_ = nullptr; // where the program draws its own frame
     QSize clientSize_;
     QPoint clientOrigin_;

@@ -1,40 +1,18 @@
 #include "runtime/qt/window/background_picture.h"
 
-#include "runtime/runtime_error.h"
+#include "runtime/qt/window/resource_bytes.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QResource>
 
 #include <cstring>
 #include <string>
 
 namespace kestrovel::runtime::qt {
-namespace {
-
-QByteArray resourceBytes(const QString& path) {
-    const QResource resource(path);
-    if (!resource.isValid()) {
-        throw RuntimeError(ErrorNumber::resourceMissing,
-                           "cannot load the background picture " + path.toStdString());
-    }
-    return resource.uncompressedData(); // the program's own bytes where stored as they are
-}
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
-}
-
-} // namespace
 
 BackgroundPicture::BackgroundPicture(const QString& path, qreal scale)
-    : file_(resourceBytes(path)), jpeg_(bytesOf(file_), "background picture " + path.toStdString()),
-      scale_(scale) {}
-
-QSize BackgroundPicture::size() const {
-    return QSize(jpeg_.width(), jpeg_.height()) / scale_;
-}
+    : file_(resourceBytes(path, "background picture")),
+      jpeg_(bytesOf(file_), "background picture " + path.toStdString()), scale_(scale) {}
 
 void BackgroundPicture::draw(QPainter& painter, const QPoint& at) const {
     const bool ownScale = painter.device()->devicePixelRatioF() == scale_;

@@ -22,9 +22,6 @@ public:
     // pixel. Raises RuntimeError where it is missing or cannot be decoded.
     BackgroundPicture(const QString& path, qreal scale);
 
-    // In logical pixels.
-    QSize size() const;
-
     // Draws the picture with its top-left corner at `at`.
     void draw(QPainter& painter, const QPoint& at) const;
 

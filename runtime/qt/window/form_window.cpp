@@ -4,13 +4,12 @@
 #include "runtime/qt/desktop/wayland_toplevel.h"
 #include "runtime/qt/desktop/x11_taskbar.h"
 #include "runtime/qt/text.h"
+#include "runtime/qt/window/program_icon.h"
 #include "runtime/runtime_error.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QIcon>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,14 +22,6 @@ namespace {
 [[noreturn]] void raiseResourceMissing(std::string_view path, const char* what) {
     throw RuntimeError(ErrorNumber::resourceMissing,
                        std::string("cannot load the ") + what + " " + std::string(path));
-}
-
-QPixmap loadPixmap(std::string_view path, const char* what) {
-    QPixmap pixmap;
-    if (!pixmap.load(toQString(path))) {
-        raiseResourceMissing(path, what);
-    }
-    return pixmap;
 }
 
 QStringList iconFiles(std::string_view folder) {
@@ -56,7 +47,7 @@ FormWindow::FormWindow(const WindowRecord& record, const WindowFrame& frame)
     setWindowTitle(toQString(record.caption));
     // The window manager gets the icon's other sizes once the first frame is drawn: reading
     // them all, up to 256 x 256, would slow the start.
-    setWindowIcon(QIcon(loadPixmap(record.icon, "icon")));
+    setWindowIcon(describedIcon(toQString(record.icon)));
 
     setWindowFlags(frame.flags);
     // Qt::Tool clears this, and closing the only window must end the program.
@@ -181,15 +172,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
         QMetaObject::invokeMethod(
             this,
             [this, files = std::exchange(iconFiles_, {})] {
-                // The program icon keeps its own size; the others come from the folder.
-                QIcon icon = windowIcon();
-                for (const QString& file : files) {
-                    const QSize size = QImageReader(file).size();
-                    if (!icon.availableSizes().contains(size)) {
-                        icon.addFile(file, size);
-                    }
-                }
-                setWindowIcon(icon);
+                setWindowIcon(withSizesFrom(windowIcon(), files));
             },
             Qt::QueuedConnection);
     }

@@ -3,9 +3,9 @@
 // file it does not decode.
 
 #include "runtime/pictures/baseline_jpeg.h"
+#include "runtime/qt/window/resource_bytes.h"
 #include "support/raised_error.h"
 
-#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -19,14 +19,10 @@ namespace {
 using runtime::BaselineJpeg;
 using runtime::Rgb;
 
-QByteArray fileAt(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using runtime::qt::bytesOf;
 
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
+QByteArray fileAt(const QString& path) {
+    return runtime::qt::resourceBytes(path, "artwork");
 }
 
 // Where the segment of `marker` begins (at its 0xFF), walking the segments before the scan.

@@ -2,9 +2,9 @@
 // error for each kind of file it does not decode.
 
 #include "runtime/pictures/windows_icon.h"
+#include "runtime/qt/window/resource_bytes.h"
 #include "support/raised_error.h"
 
-#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -18,14 +18,10 @@ using runtime::decodeWindowsIcon;
 
 const QString kIcon = QStringLiteral(":/kestrovel/kestrovel.ico");
 
-QByteArray fileAt(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using runtime::qt::bytesOf;
 
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
+QByteArray fileAt(const QString& path) {
+    return runtime::qt::resourceBytes(path, "artwork");
 }
 
 // The bitmap's header follows the directory and its one entry.

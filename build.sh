@@ -109,6 +109,8 @@ bench)
     # of a ratio alike.
     build-bench/bench/roll_dice_bench --benchmark_repetitions=9 \
         --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+    QT_QPA_PLATFORM=offscreen build-bench/bench/picture_decode_bench --benchmark_repetitions=9 \
+        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
     build-bench/bench/roll_latency_bench
     # The start-up benchmarks run apart from the caller's desktop session, as the tests do.
     tests/isolated.sh PYTHONPATH=tests /usr/bin/python3 bench/startup_bench.py \

@@ -99,13 +99,6 @@ public:
         }
     }
 
-    // Raises a fault where the units needed more data than the scan has.
-    void finish() const {
-        if (padding_ > count_) {
-            fault("its image data ends early");
-        }
-    }
-
 private:
     [[noreturn]] void fault(const char* why) const {
         throw RuntimeError(ErrorNumber::resourceMissing,
@@ -148,7 +141,7 @@ private:
     }
 
     // Keeps at least 57 bits in hand. A marker ends the data: after it come zero bits,
-    // counted, so that a unit that needed them is known.
+    // counted, so that taking any of them is a fault.
     void fill() {
         while (count_ <= 56) {
             std::uint64_t byte = 0;
@@ -177,6 +170,9 @@ private:
         const auto taken = static_cast<int>(bits_ >> (64 - count));
         bits_ <<= count;
         count_ -= count;
+        if (count_ < padding_) {
+            fault("its image data ends early");
+        }
         return taken;
     }
 
@@ -241,129 +237,151 @@ BaselineJpeg::BaselineJpeg(std::span<const std::uint8_t> file, std::string_view 
         if (length < 2) {
             in.fault("a segment's length is wrong");
         }
-        Bytes segment(in.take(static_cast<std::size_t>(length - 2)), what_);
+        const std::span<const std::uint8_t> segment = in.take(static_cast<std::size_t>(length - 2));
         if (isOtherFrame(marker)) {
             in.fault("it is not a baseline JPEG");
         } else if (marker == kBaselineFrame) {
-            if (segment.u8() != 8) {
-                in.fault("its samples are not 8-bit");
-            }
-            height_ = segment.u16();
-            width_ = segment.u16();
-            if (width_ == 0 || height_ == 0) {
-                in.fault("it has no size");
-            }
-            if (segment.u8() != 3) {
-                in.fault("it is not in colour, with three components");
-            }
-            for (int c = 0; c < 3; ++c) {
-                components_[c].id = segment.u8();
-                const int sampling = segment.u8();
-                components_[c].quantTable = segment.u8();
-                if (sampling != (c == 0 ? 0x22 : 0x11)) {
-                    in.fault("its colour is not sampled 4:2:0");
-                }
-                if (components_[c].quantTable > 3) {
-                    in.fault("a component names no quantisation table");
-                }
-            }
+            readFrame(segment);
             framed = true;
         } else if (marker == kQuantTables) {
-            while (!segment.done()) {
-                const int precisionAndTable = segment.u8();
-                if (precisionAndTable > 3) {
-                    in.fault("a quantisation table is not 8-bit, or has no place");
-                }
-                for (const std::uint8_t place : kNatural) {
-                    quant_[precisionAndTable][place] = segment.u8();
-                }
-                quantDefined_[precisionAndTable] = true;
-            }
+            readQuantTables(segment);
         } else if (marker == kHuffmanTables) {
-            while (!segment.done()) {
-                const int classAndTable = segment.u8();
-                if ((classAndTable >> 4) > 1 || (classAndTable & 15) > 3) {
-                    in.fault("a Huffman table has no place");
-                }
-                HuffmanTable& table = huffman_[classAndTable >> 4][classAndTable & 15];
-                table = HuffmanTable{};
-                std::array<int, 17> counts{};
-                for (int length = 1; length <= 16; ++length) {
-                    counts[static_cast<std::size_t>(length)] = segment.u8();
-                }
-                std::int32_t code = 0;
-                for (int length = 1; length <= 16; ++length) {
-                    const int count = counts[static_cast<std::size_t>(length)];
-                    table.firstIndex[length] = static_cast<std::int32_t>(table.symbols.size());
-                    table.firstCode[length] = code;
-                    table.largestCode[length] = count > 0 ? code + count - 1 : -1;
-                    for (int i = 0; i < count; ++i, ++code) {
-                        if (code >= (1 << length)) {
-                            in.fault("a Huffman table has more codes than fit");
-                        }
-                        const std::uint8_t symbol = segment.u8();
-                        table.symbols.push_back(symbol);
-                        if (length <= 9) {
-                            const int first = code << (9 - length);
-                            std::fill_n(table.fast + first, 1 << (9 - length),
-                                        static_cast<std::uint16_t>(length << 8 | symbol));
-                        }
-                    }
-                    code <<= 1;
-                }
-                huffmanDefined_[classAndTable >> 4][classAndTable & 15] = true;
-            }
+            readHuffmanTables(segment);
         } else if (marker == kRestartInterval) {
-            if (segment.u16() != 0) {
+            if (Bytes(segment, what_).u16() != 0) {
                 in.fault("it has restart markers");
             }
         } else if (marker == kStartOfScan) {
             if (!framed) {
                 in.fault("its image data comes before its frame");
             }
-            if (segment.u8() != 3) {
-                in.fault("its scan is not of all three components");
-            }
-            for (Component& component : components_) {
-                const int id = segment.u8();
-                const int tables = segment.u8();
-                if (id != component.id) {
-                    in.fault("its scan's components are not its frame's");
-                }
-                component.dcTable = tables >> 4;
-                component.acTable = tables & 15;
-                if (component.dcTable > 3 || component.acTable > 3 ||
-                    !huffmanDefined_[0][component.dcTable] ||
-                    !huffmanDefined_[1][component.acTable] ||
-                    !quantDefined_[component.quantTable]) {
-                    in.fault("a component names a table it does not have");
-                }
-            }
-            if (segment.u8() != 0 || segment.u8() != 63 || segment.u8() != 0) {
-                in.fault("its scan is not sequential");
-            }
+            readScanHeader(segment);
             entropyData_ = in.rest();
             break;
         }
     }
+    readThrough();
+}
 
-    // Through the whole scan once: any fault shows now, and the DC terms give each unit's
-    // mean.
+void BaselineJpeg::readFrame(std::span<const std::uint8_t> bytes) {
+    Bytes segment(bytes, what_);
+    if (segment.u8() != 8) {
+        segment.fault("its samples are not 8-bit");
+    }
+    height_ = segment.u16();
+    width_ = segment.u16();
+    if (width_ == 0 || height_ == 0) {
+        segment.fault("it has no size");
+    }
+    if (segment.u8() != 3) {
+        segment.fault("it is not in colour, with three components");
+    }
+    for (int c = 0; c < 3; ++c) {
+        components_[c].id = segment.u8();
+        const int sampling = segment.u8();
+        components_[c].quantTable = segment.u8();
+        if (sampling != (c == 0 ? 0x22 : 0x11)) {
+            segment.fault("its colour is not sampled 4:2:0");
+        }
+        if (components_[c].quantTable > 3) {
+            segment.fault("a component names no quantisation table");
+        }
+    }
+}
+
+void BaselineJpeg::readQuantTables(std::span<const std::uint8_t> bytes) {
+    Bytes segment(bytes, what_);
+    while (!segment.done()) {
+        const int precisionAndTable = segment.u8();
+        if (precisionAndTable > 3) {
+            segment.fault("a quantisation table is not 8-bit, or has no place");
+        }
+        for (const std::uint8_t place : kNatural) {
+            quant_[precisionAndTable][place] = segment.u8();
+        }
+        quantDefined_[precisionAndTable] = true;
+    }
+}
+
+// Each table as the counts of its codes of each length, 1 to 16, then its symbols in code
+// order: the codes are canonical, each length's following on from the last's.
+void BaselineJpeg::readHuffmanTables(std::span<const std::uint8_t> bytes) {
+    Bytes segment(bytes, what_);
+    while (!segment.done()) {
+        const int classAndTable = segment.u8();
+        if ((classAndTable >> 4) > 1 || (classAndTable & 15) > 3) {
+            segment.fault("a Huffman table has no place");
+        }
+        HuffmanTable& table = huffman_[classAndTable >> 4][classAndTable & 15];
+        table = HuffmanTable{};
+        std::array<int, 17> counts{};
+        for (int length = 1; length <= 16; ++length) {
+            counts[static_cast<std::size_t>(length)] = segment.u8();
+        }
+        std::int32_t code = 0;
+        for (int length = 1; length <= 16; ++length) {
+            const int count = counts[static_cast<std::size_t>(length)];
+            table.firstIndex[length] = static_cast<std::int32_t>(table.symbols.size());
+            table.firstCode[length] = code;
+            table.largestCode[length] = count > 0 ? code + count - 1 : -1;
+            for (int i = 0; i < count; ++i, ++code) {
+                if (code >= (1 << length)) {
+                    segment.fault("a Huffman table has more codes than fit");
+                }
+                const std::uint8_t symbol = segment.u8();
+                table.symbols.push_back(symbol);
+                if (length <= 9) {
+                    const int first = code << (9 - length);
+                    std::fill_n(table.fast + first, 1 << (9 - length),
+                                static_cast<std::uint16_t>(length << 8 | symbol));
+                }
+            }
+            code <<= 1;
+        }
+        huffmanDefined_[classAndTable >> 4][classAndTable & 15] = true;
+    }
+}
+
+void BaselineJpeg::readScanHeader(std::span<const std::uint8_t> bytes) {
+    Bytes segment(bytes, what_);
+    if (segment.u8() != 3) {
+        segment.fault("its scan is not of all three components");
+    }
+    for (Component& component : components_) {
+        const int id = segment.u8();
+        const int tables = segment.u8();
+        if (id != component.id) {
+            segment.fault("its scan's components are not its frame's");
+        }
+        component.dcTable = tables >> 4;
+        component.acTable = tables & 15;
+        if (component.dcTable > 3 || component.acTable > 3 ||
+            !huffmanDefined_[0][component.dcTable] || !huffmanDefined_[1][component.acTable] ||
+            !quantDefined_[component.quantTable]) {
+            segment.fault("a component names a table it does not have");
+        }
+    }
+    if (segment.u8() != 0 || segment.u8() != 63 || segment.u8() != 0) {
+        segment.fault("its scan is not sequential");
+    }
+}
+
+// Through the whole scan once: any fault shows now, and the DC terms give each unit's mean.
+void BaselineJpeg::readThrough() {
     unitMeans_.reserve(static_cast<std::size_t>(unitColumns() * unitRows()));
     Scan scan(*this);
     std::int32_t blocks[kUnitBlocks][64];
     bool detailed[kUnitBlocks];
-    auto mean = [](std::int32_t dc) { return std::clamp(((dc + 4) >> 3) + 128, 0, 255); };
     for (int unit = 0; unit < unitColumns() * unitRows(); ++unit) {
         scan.nextUnit(blocks, detailed);
         int luma = 0;
         for (int block = 0; block < kLumaBlocks; ++block) {
-            luma += mean(blocks[block][0]);
+            luma += flatSample(blocks[block][0]);
         }
         unitMeans_.push_back(rgbOf((luma + kLumaBlocks / 2) / kLumaBlocks,
-                                   mean(blocks[kLumaBlocks][0]), mean(blocks[kLumaBlocks + 1][0])));
+                                   flatSample(blocks[kLumaBlocks][0]),
+                                   flatSample(blocks[kLumaBlocks + 1][0])));
     }
-    scan.finish();
 }
 
 Rgb BaselineJpeg::unitMean(int column, int row) const {
@@ -401,9 +419,7 @@ void BaselineJpeg::decode(const RowSink& sink) const {
                 if (detailed[block]) {
                     inverseDct(blocks[block], at, stride);
                 } else {
-                    // The inverse DCT of a DC term alone, as its general form works it out.
-                    const auto flat = static_cast<std::uint8_t>(
-                        std::clamp(((blocks[block][0] + 4) >> 3) + 128, 0, 255));
+                    const std::uint8_t flat = flatSample(blocks[block][0]);
                     for (int row = 0; row < 8; ++row) {
                         std::memset(at + row * stride, flat, 8);
                     }

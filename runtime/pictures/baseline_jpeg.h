@@ -62,6 +62,12 @@ private:
 
     class Scan;
 
+    void readFrame(std::span<const std::uint8_t> segment);
+    void readQuantTables(std::span<const std::uint8_t> segment);
+    void readHuffmanTables(std::span<const std::uint8_t> segment);
+    void readScanHeader(std::span<const std::uint8_t> segment);
+    void readThrough();
+
     std::string what_;
     std::span<const std::uint8_t> entropyData_; // the scan, from its first byte to the end
     int width_ = 0;

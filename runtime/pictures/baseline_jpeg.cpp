@@ -368,7 +368,6 @@ void BaselineJpeg::readScanHeader(std::span<const std::uint8_t> bytes) {
 
 // Through the whole scan once: any fault shows now, and the DC terms give each unit's mean.
 void BaselineJpeg::readThrough() {
-    unitMeans_.reserve(static_cast<std::size_t>(unitColumns() * unitRows()));
     Scan scan(*this);
     std::int32_t blocks[kUnitBlocks][64];
     bool detailed[kUnitBlocks];

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace kestrovel::testing {
@@ -164,6 +165,35 @@ private Q_SLOTS:
                      error->what());
             QVERIFY2(std::string(error->what()).find(c.reason) != std::string::npos, error->what());
         }
+    }
+
+    // Bytes changed at random, in the headers and in the image data: each file either
+    // decodes whole or raises the error, and nothing is read or written out of bounds (the
+    // sanitizers' builds run this too).
+    void damagedFilesDecodeOrRaise() {
+        const QByteArray good = fileAt(QStringLiteral(":/kestrovel/background.jpg"));
+        std::mt19937 random(35);
+        int raised = 0;
+        for (int round = 0; round < 300; ++round) {
+            QByteArray file = good;
+            const int changes = 1 + static_cast<int>(random() % 4);
+            for (int change = 0; change < changes; ++change) {
+                // Half the rounds change the first kilobyte, where the tables are.
+                const auto span = static_cast<std::uint32_t>(round % 2 == 0 ? 1024 : file.size());
+                file[random() % span] = static_cast<char>(random());
+            }
+            const auto error = raisedError([&] {
+                const BaselineJpeg jpeg(bytesOf(file), "picture");
+                int rows = 0;
+                jpeg.decode([&](int, std::span<const Rgb>) { ++rows; });
+                QCOMPARE(rows, jpeg.height());
+            });
+            if (error) {
+                QCOMPARE(error->number(), runtime::ErrorNumber::resourceMissing);
+                ++raised;
+            }
+        }
+        QVERIFY2(raised > 0 && raised < 300, qPrintable(QString::number(raised)));
     }
 };
 

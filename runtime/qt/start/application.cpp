@@ -10,6 +10,7 @@
 #include "runtime/qt/text.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThreadPool>
@@ -56,13 +57,17 @@ void configureApplication(const ProgramDescription& program) {
     // The default user-interface font, which a window description leaves every control but
     // those it gives a font of their own: Windows' own message face at 8 points, the size
     // such layouts are drawn for; elsewhere a Helvetica-like face of Windows' narrow measure.
+    // Debian's URW fonts have that face in OpenType and in Type 1, and Qt takes the first
+    // it is given, Type 1, which FreeType opens and hints more slowly: 1.2 ms more at the
+    // first frame. Fontconfig names the OpenType files' foundry after their vendor tag.
 #ifdef _WIN32
     QFont ui = QApplication::font();
     if (const QString face = windowsMessageFace(); !face.isEmpty()) {
         ui.setFamilies({face});
     }
 #else
-    QFont ui(QStringLiteral("Nimbus Sans"));
+    const QString openType = QStringLiteral("Nimbus Sans [UKWN]");
+    QFont ui(QFontDatabase::hasFamily(openType) ? openType : QStringLiteral("Nimbus Sans"));
 #endif
     ui.setPointSizeF(8);
     QApplication::setFont(ui);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Start-up benchmark: time from exec to the first painted frame, and peak resident memory,
-at that frame and once what follows it is done (two seconds on), of the real window against
+"""Start-up benchmark: time from exec to the window's map (as the program sees it, its first
+exposure) and to its first painted frame, and peak resident memory, at that frame and once
+what follows it is done (two seconds on), of the real window against
 a Qt 6 Widgets window of the same size showing one label and a bare one, and of the real
 window in a session without a D-Bus session bus; alternating runs under Xvfb with a window
 manager. Prints a small Markdown table of medians, and the program file's size.
@@ -26,13 +27,15 @@ def one_run(x, command, without_bus, linger_ms=0):
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL)
-    line = process.stdout.readline()
-    elapsed = time.perf_counter() - start
+    mapped = process.stdout.readline()
+    to_map = time.perf_counter() - start
+    painted = process.stdout.readline()
+    to_frame = time.perf_counter() - start
     _, status, usage = os.wait4(process.pid, 0)
     process.stdout.close()
-    if line.strip() != b"first frame" or status != 0:
-        raise RuntimeError("%s did not report its first frame" % command)
-    return elapsed * 1000, usage.ru_maxrss / 1024  # ms, MiB
+    if mapped.strip() != b"mapped" or painted.strip() != b"first frame" or status != 0:
+        raise RuntimeError("%s did not report its map and its first frame" % command)
+    return to_map * 1000, to_frame * 1000, usage.ru_maxrss / 1024  # ms, ms, MiB
 
 
 def main():
@@ -51,24 +54,24 @@ def main():
             one_run(x, *command)
         for _ in range(runs):
             for name, command in commands.items():
-                time_ms, first_rss = one_run(x, *command)
-                _, settled_rss = one_run(x, *command, linger_ms=SETTLED_MS)
-                results[name].append((time_ms, first_rss, settled_rss))
+                map_ms, frame_ms, first_rss = one_run(x, *command)
+                _, _, settled_rss = one_run(x, *command, linger_ms=SETTLED_MS)
+                results[name].append((map_ms, frame_ms, first_rss, settled_rss))
 
     def medians(name):
         return [statistics.median(column) for column in zip(*results[name])]
 
-    print("| start-up (median of %d) | to first frame | peak RSS then | %.0f s on |" %
-          (runs, SETTLED_MS / 1000))
-    print("|---|---|---|---|")
+    print("| start-up (median of %d) | to the map | to first frame | peak RSS then | %.0f s on |"
+          % (runs, SETTLED_MS / 1000))
+    print("|---|---|---|---|---|")
     for name in commands:
-        print("| %s | %.1f ms | %.1f MiB | %.1f MiB |" % ((name,) + tuple(medians(name))))
+        print("| %s | %.1f ms | %.1f ms | %.1f MiB | %.1f MiB |" % ((name,) + tuple(medians(name))))
 
     def ratio(name, anchor):
         mine, theirs = medians(name), medians(anchor)
-        print("| %s | %.2f x | %+.1f MiB | %+.1f MiB |" % (
-            "%s / %s" % (name, anchor), mine[0] / theirs[0], mine[1] - theirs[1],
-            mine[2] - theirs[2]))
+        print("| %s | %.2f x | %.2f x | %+.1f MiB | %+.1f MiB |" % (
+            "%s / %s" % (name, anchor), mine[0] / theirs[0], mine[1] / theirs[1],
+            mine[2] - theirs[2], mine[3] - theirs[3]))
 
     ratio("kestrovel", "bare window with one label")
     ratio("kestrovel", "bare Qt 6 Widgets window")

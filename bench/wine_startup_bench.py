@@ -19,12 +19,12 @@ def one_run(session, exe):
     start = time.perf_counter()
     process = subprocess.Popen(["wine", exe], env=session.env, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL)
-    line = process.stdout.readline()
+    lines = [process.stdout.readline() for _ in ("mapped", "first frame")]
     elapsed = time.perf_counter() - start
     process.wait()
     process.stdout.close()
-    if line.strip() != b"first frame":
-        raise RuntimeError("%s did not report its first frame" % exe)
+    if [line.strip() for line in lines] != [b"mapped", b"first frame"]:
+        raise RuntimeError("%s did not report its map and its first frame" % exe)
     return elapsed * 1000
 
 

@@ -7,10 +7,10 @@
 #else
 #include "runtime/qt/desktop/gnome_high_contrast.h"
 #endif
+#include "runtime/qt/faces/installed_face.h"
 #include "runtime/qt/text.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThreadPool>
@@ -67,7 +67,7 @@ void configureApplication(const ProgramDescription& program) {
     }
 #else
     const QString openType = QStringLiteral("Nimbus Sans [UKWN]");
-    QFont ui(QFontDatabase::hasFamily(openType) ? openType : QStringLiteral("Nimbus Sans"));
+    QFont ui(faceInstalled(openType) ? openType : QStringLiteral("Nimbus Sans"));
 #endif
     ui.setPointSizeF(8);
     QApplication::setFont(ui);

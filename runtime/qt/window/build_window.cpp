@@ -6,6 +6,7 @@
 #include "runtime/qt/controls/option_button.h"
 #include "runtime/qt/controls/push_button.h"
 #include "runtime/qt/controls/text_box.h"
+#include "runtime/qt/faces/installed_face.h"
 #include "runtime/qt/text.h"
 #include "runtime/runtime_error.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,11 +75,11 @@ constexpr auto kStandIns = std::to_array<StandIn>({
 QString faceFor(std::string_view face) {
     const QString described = toQString(face);
     const auto* standIn = std::ranges::find(kStandIns, face, &StandIn::face);
-    if (standIn == kStandIns.end() || QFontDatabase::hasFamily(described)) {
+    if (standIn == kStandIns.end() || faceInstalled(described)) {
         return described;
     }
     const QString family = toQString(standIn->standIn);
-    if (!QFontDatabase::hasFamily(family) &&
+    if (!faceInstalled(family) &&
         QFontDatabase::addApplicationFont(toQString(standIn->resource)) < 0) {
         throw RuntimeError(ErrorNumber::resourceMissing,
                            "the face " + std::string(standIn->resource) + " cannot be loaded");
@@ -110,6 +112,15 @@ QWidget* containerOf(FormWindow& window, const WindowDescription& description,
 
 std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description,
                                         const Desktop& desktop) {
+    // The described fonts, and with them any stand-in face, before anything measures text:
+    // registering a face empties Qt's font cache, and each face loaded before it would be
+    // loaded again, 2 ms apiece.
+    std::map<const Font*, QFont> fonts;
+    for (const ControlRecord& record : description.controls) {
+        if (const Font* font = record.details.font; font != nullptr && !fonts.contains(font)) {
+            fonts.emplace(font, fontFor(*font));
+        }
+    }
     auto window =
         std::make_unique<FormWindow>(description.window, windowFrame(description.window, desktop));
 
@@ -136,7 +147,7 @@ std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description,
         applyColours(*control, *record);
         const ControlDetails& details = record->details;
         if (details.font != nullptr) {
-            control->setFont(fontFor(*details.font));
+            control->setFont(fonts.at(details.font));
         }
         if (!details.accessibleName.empty()) {
             control->setAccessibleName(toQString(details.accessibleName));

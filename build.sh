@@ -21,7 +21,7 @@ test_packages=(libgtest-dev python3 python3-pil clang-format pyflakes3 valgrind 
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev xz-utils wixl python3 python3-olefile)
 windows_test_packages=(wine wine64 icoutils msitools)
 bench_packages=(libbenchmark-dev python3 python3-xlib python3-psutil python3-gi gir1.2-glib-2.0
-    dbus at-spi2-core xvfb openbox xdotool xclip x11-utils)
+    dbus at-spi2-core xvfb openbox xdotool xclip x11-utils valgrind)
 
 install_missing() {
     local missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Start-up benchmark: time from exec to the window's map (as the program sees it, its first
 exposure) and to its first painted frame, and peak resident memory, at that frame and once
-what follows it is done (two seconds on), of the real window against
+what follows it is done (two seconds on), and the instructions executed to the first frame
+(counted by Valgrind's callgrind, which a busy machine does not move), of the real window against
 a Qt 6 Widgets window of the same size showing one label and a bare one, and of the real
 window in a session without a D-Bus session bus; alternating runs under Xvfb with a window
 manager. Prints a small Markdown table of medians, and the program file's size.
@@ -13,6 +14,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 from harness.x11 import XSession  # tests/, on PYTHONPATH
@@ -38,6 +40,23 @@ def one_run(x, command, without_bus, linger_ms=0):
     return to_map * 1000, to_frame * 1000, usage.ru_maxrss / 1024  # ms, ms, MiB
 
 
+def instructions(x, command, without_bus):
+    """Instructions the program executes to its first frame, from callgrind's summary."""
+    env = dict(x.env, KESTROVEL_PROBE_LINGER_MS="0")
+    if without_bus:
+        del env["DBUS_SESSION_BUS_ADDRESS"]
+    with tempfile.TemporaryDirectory() as folder:
+        counts = os.path.join(folder, "callgrind.out")
+        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + counts] +
+                       command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True, timeout=600)
+        with open(counts) as summary:
+            for line in summary:
+                if line.startswith("summary:"):
+                    return int(line.split()[1])
+    raise RuntimeError("callgrind counted nothing for %s" % command)
+
+
 def main():
     kestrovel, bare, program_file = sys.argv[1:4]
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 15
@@ -52,6 +71,7 @@ def main():
         x.bus.enable_accessibility(False)
         for command in commands.values():  # warm the page cache and font caches once
             one_run(x, *command)
+        counted = {name: instructions(x, *command) for name, command in commands.items()}
         for _ in range(runs):
             for name, command in commands.items():
                 map_ms, frame_ms, first_rss = one_run(x, *command)
@@ -76,6 +96,12 @@ def main():
     ratio("kestrovel", "bare window with one label")
     ratio("kestrovel", "bare Qt 6 Widgets window")
     ratio("kestrovel, no session bus", "kestrovel")
+
+    print("\n| instructions to the first frame | count | / bare window with one label |")
+    print("|---|---|---|")
+    for name in commands:
+        print("| %s | %.1f M | %.3f x |" % (name, counted[name] / 1e6,
+                                           counted[name] / counted["bare window with one label"]))
     print("\nprogram file: %.0f KiB" % (os.path.getsize(program_file) / 1024))
 
 

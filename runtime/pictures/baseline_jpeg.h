@@ -2,9 +2,10 @@
 // The JPEG files the artwork is made of, decoded without holding the picture: baseline
 // (sequential, Huffman-coded), 8-bit, YCbCr with the luma sampled 2 x 2 (4:2:0), no restart
 // markers. Each decode hands the rows over one at a time, top to bottom, for the caller to
-// draw, and keeps only the few block rows it is working on. The arithmetic is libjpeg's by
-// default (the accurate integer inverse DCT, the triangular upsampling of the colour, the
-// fixed-point conversion to RGB), so the rows are the ones a JPEG library gives.
+// draw, and keeps only the samples of the three rows of 16 x 16 units it is working on. The
+// arithmetic is libjpeg's by default (the accurate integer inverse DCT, the triangular
+// upsampling of the colour, the fixed-point conversion to RGB), so the rows are the ones a
+// JPEG library gives.
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,7 @@ public:
 private:
     struct HuffmanTable {
         // Symbols in code order, and for each code length 1 to 16 the largest code of that
-        // length (-1 for none) and the index of its first symbol.
+        // length (-1 for none), its first code and the index of that code's symbol.
         std::vector<std::uint8_t> symbols;
         std::int32_t largestCode[17] = {};
         std::int32_t firstIndex[17] = {};

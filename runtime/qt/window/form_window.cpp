@@ -148,8 +148,7 @@ const BackgroundPicture& FormWindow::pictureForScreen() {
         if (dot >= 0 && QFile::exists(doublePath)) {
             try {
                 doublePicture_.emplace(doublePath, 2.0);
-            } catch (const RuntimeError&) {
-                doublePicture_.reset();
+            } catch (const RuntimeError&) { // left empty: the 1x picture serves
             }
         }
     }

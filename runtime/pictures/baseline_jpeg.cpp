@@ -2,11 +2,14 @@
 
 #include "runtime/pictures/colour_row.h"
 #include "runtime/pictures/inverse_dct.h"
+#include "runtime/pictures/zigzag.h"
 #include "runtime/runtime_error.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace kestrovel::runtime {
 namespace {
@@ -25,26 +28,6 @@ enum Marker : std::uint8_t {
 constexpr bool isOtherFrame(std::uint8_t marker) {
     return marker > kBaselineFrame && marker <= 0xCF && marker != kHuffmanTables;
 }
-
-// The blocks of a 4:2:0 unit of 16 x 16 pixels: four luma, one Cb, one Cr.
-constexpr int kLumaBlocks = 4;
-constexpr int kUnitBlocks = kLumaBlocks + 2;
-
-// Coefficients arrive in zigzag order; `kNatural` maps each to its place row by row.
-constexpr auto kNatural = [] {
-    std::array<std::uint8_t, 64> natural{};
-    std::size_t k = 0;
-    for (int diagonal = 0; diagonal < 15; ++diagonal) {
-        for (int i = 0; i <= diagonal; ++i) {
-            const int row = diagonal % 2 == 0 ? diagonal - i : i;
-            const int column = diagonal - row;
-            if (row < 8 && column < 8) {
-                natural[k++] = static_cast<std::uint8_t>(row * 8 + column);
-            }
-        }
-    }
-    return natural;
-}();
 
 // A segment's bytes, read with every read checked against its end.
 class Bytes {
@@ -83,137 +66,6 @@ private:
 };
 
 } // namespace
-
-// The entropy-coded data, a block's coefficients at a time.
-class BaselineJpeg::Scan {
-public:
-    explicit Scan(const BaselineJpeg& jpeg) : jpeg_(jpeg), data_(jpeg.entropyData_) {}
-
-    // The next unit's six blocks, dequantised, in natural order; for each, whether any term
-    // but the DC is there.
-    void nextUnit(std::int32_t (&blocks)[kUnitBlocks][64], bool (&detailed)[kUnitBlocks]) {
-        for (int block = 0; block < kUnitBlocks; ++block) {
-            const int component = block < kLumaBlocks ? 0 : block - kLumaBlocks + 1;
-            detailed[block] =
-                nextBlock(jpeg_.components_[component], predictions_[component], blocks[block]);
-        }
-    }
-
-private:
-    [[noreturn]] void fault(const char* why) const {
-        throw RuntimeError(ErrorNumber::resourceMissing,
-                           "cannot decode the " + jpeg_.what_ + ": " + why);
-    }
-
-    bool nextBlock(const Component& component, std::int32_t& prediction,
-                   std::int32_t (&block)[64]) {
-        const std::uint16_t* quant = jpeg_.quant_[component.quantTable];
-        std::fill_n(block, 64, 0);
-        const int size = symbol(jpeg_.huffman_[0][component.dcTable]);
-        if (size > 11) {
-            fault("a DC term is out of range");
-        }
-        // Kept within 16 bits, as the coefficients of an 8-bit picture are.
-        prediction = std::clamp(prediction + value(size), -32768, 32767);
-        block[0] = prediction * quant[0];
-        bool detailed = false;
-        const HuffmanTable& ac = jpeg_.huffman_[1][component.acTable];
-        for (int k = 1; k < 64;) {
-            const int run = symbol(ac);
-            const int zeros = run >> 4;
-            const int bits = run & 15;
-            if (bits == 0) {
-                if (zeros != 15) {
-                    break; // the end of the block
-                }
-                k += 16;
-                continue;
-            }
-            k += zeros;
-            if (k > 63) {
-                fault("a block has more than 64 terms");
-            }
-            block[kNatural[k]] = value(bits) * quant[kNatural[k]];
-            detailed = true;
-            ++k;
-        }
-        return detailed;
-    }
-
-    // Keeps at least 57 bits in hand. A marker ends the data: after it come zero bits,
-    // counted, so that taking any of them is a fault.
-    void fill() {
-        while (count_ <= 56) {
-            std::uint64_t byte = 0;
-            if (!ended_ && at_ < data_.size()) {
-                byte = data_[at_++];
-                if (byte == 0xFF) {
-                    if (at_ < data_.size() && data_[at_] == 0x00) {
-                        ++at_; // a stuffed zero: the 0xFF is data
-                    } else {
-                        ended_ = true; // a marker
-                    }
-                }
-            } else {
-                ended_ = true;
-            }
-            if (ended_) {
-                byte = 0;
-                padding_ += 8;
-            }
-            bits_ |= byte << (56 - count_);
-            count_ += 8;
-        }
-    }
-
-    int take(int count) {
-        const auto taken = static_cast<int>(bits_ >> (64 - count));
-        bits_ <<= count;
-        count_ -= count;
-        if (count_ < padding_) {
-            fault("its image data ends early");
-        }
-        return taken;
-    }
-
-    int symbol(const HuffmanTable& table) {
-        fill();
-        const std::uint16_t fast = table.fast[bits_ >> (64 - 9)];
-        if (fast != 0) {
-            take(fast >> 8);
-            return fast & 0xFF;
-        }
-        const auto next = static_cast<std::int32_t>(bits_ >> (64 - 16));
-        for (int length = 10; length <= 16; ++length) {
-            const std::int32_t code = next >> (16 - length);
-            if (code <= table.largestCode[length]) {
-                take(length);
-                return table.symbols[static_cast<std::size_t>(table.firstIndex[length] + code -
-                                                              table.firstCode[length])];
-            }
-        }
-        fault("its image data holds a code no table has");
-    }
-
-    // A term of `size` bits: its magnitude in them, and negative where the first is 0.
-    int value(int size) {
-        if (size == 0) {
-            return 0;
-        }
-        fill();
-        const int bits = take(size);
-        return bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits;
-    }
-
-    const BaselineJpeg& jpeg_;
-    std::span<const std::uint8_t> data_;
-    std::size_t at_ = 0;
-    std::uint64_t bits_ = 0; // the next bits, from the top
-    int count_ = 0;
-    int padding_ = 0; // zero bits put in past the data's end
-    bool ended_ = false;
-    std::int32_t predictions_[3] = {};
-};
 
 BaselineJpeg::BaselineJpeg(std::span<const std::uint8_t> file, std::string_view what)
     : what_(what) {
@@ -312,32 +164,16 @@ void BaselineJpeg::readHuffmanTables(std::span<const std::uint8_t> bytes) {
         if ((classAndTable >> 4) > 1 || (classAndTable & 15) > 3) {
             segment.fault("a Huffman table has no place");
         }
-        HuffmanTable& table = huffman_[classAndTable >> 4][classAndTable & 15];
-        table = HuffmanTable{};
-        std::array<int, 17> counts{};
-        for (int length = 1; length <= 16; ++length) {
-            counts[static_cast<std::size_t>(length)] = segment.u8();
+        const std::span<const std::uint8_t> counts = segment.take(16);
+        std::size_t total = 0;
+        for (const std::uint8_t count : counts) {
+            total += count;
         }
-        std::int32_t code = 0;
-        for (int length = 1; length <= 16; ++length) {
-            const int count = counts[static_cast<std::size_t>(length)];
-            table.firstIndex[length] = static_cast<std::int32_t>(table.symbols.size());
-            table.firstCode[length] = code;
-            table.largestCode[length] = count > 0 ? code + count - 1 : -1;
-            for (int i = 0; i < count; ++i, ++code) {
-                if (code >= (1 << length)) {
-                    segment.fault("a Huffman table has more codes than fit");
-                }
-                const std::uint8_t symbol = segment.u8();
-                table.symbols.push_back(symbol);
-                if (length <= 9) {
-                    const int first = code << (9 - length);
-                    std::fill_n(table.fast + first, 1 << (9 - length),
-                                static_cast<std::uint16_t>(length << 8 | symbol));
-                }
-            }
-            code <<= 1;
+        std::optional<HuffmanTable> table = huffmanTable(counts.first<16>(), segment.take(total));
+        if (!table) {
+            segment.fault("a Huffman table has more codes than fit");
         }
+        huffman_[classAndTable >> 4][classAndTable & 15] = std::move(*table);
         huffmanDefined_[classAndTable >> 4][classAndTable & 15] = true;
     }
 }
@@ -366,9 +202,19 @@ void BaselineJpeg::readScanHeader(std::span<const std::uint8_t> bytes) {
     }
 }
 
+EntropyScan BaselineJpeg::entropyScan() const {
+    std::array<ScanComponent, 3> scanned{};
+    for (std::size_t c = 0; c < scanned.size(); ++c) {
+        const Component& component = components_[c];
+        scanned[c] = {quant_[component.quantTable], &huffman_[0][component.dcTable],
+                      &huffman_[1][component.acTable]};
+    }
+    return EntropyScan(entropyData_, scanned, what_);
+}
+
 // Through the whole scan once: any fault shows now, and the DC terms give each unit's mean.
 void BaselineJpeg::readThrough() {
-    Scan scan(*this);
+    EntropyScan scan = entropyScan();
     std::int32_t blocks[kUnitBlocks][64];
     bool detailed[kUnitBlocks];
     for (int unit = 0; unit < unitColumns() * unitRows(); ++unit) {
@@ -401,7 +247,7 @@ void BaselineJpeg::decode(const RowSink& sink) const {
     std::vector<std::uint8_t> samples(static_cast<std::size_t>(3 * slotSize));
     auto slot = [&](int unitRow) { return samples.data() + (unitRow % 3) * slotSize; };
 
-    Scan scan(*this);
+    EntropyScan scan = entropyScan();
     std::int32_t blocks[kUnitBlocks][64];
     bool detailed[kUnitBlocks];
     auto decodeUnitRow = [&](int unitRow) {

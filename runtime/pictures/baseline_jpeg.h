@@ -7,6 +7,8 @@
 // upsampling of the colour, the fixed-point conversion to RGB), so the rows are the ones a
 // JPEG library gives.
 
+#include "runtime/pictures/entropy_scan.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -43,17 +45,6 @@ public:
     int unitRows() const { return (height_ + kUnitSize - 1) / kUnitSize; }
 
 private:
-    struct HuffmanTable {
-        // Symbols in code order, and for each code length 1 to 16 the largest code of that
-        // length (-1 for none), its first code and the index of that code's symbol.
-        std::vector<std::uint8_t> symbols;
-        std::int32_t largestCode[17] = {};
-        std::int32_t firstIndex[17] = {};
-        std::int32_t firstCode[17] = {};
-        // For the next 9 bits: the code's length and symbol where it is that short, else 0.
-        std::uint16_t fast[512] = {};
-    };
-
     struct Component {
         int id = 0;
         int quantTable = 0;
@@ -61,13 +52,12 @@ private:
         int acTable = 0;
     };
 
-    class Scan;
-
     void readFrame(std::span<const std::uint8_t> segment);
     void readQuantTables(std::span<const std::uint8_t> segment);
     void readHuffmanTables(std::span<const std::uint8_t> segment);
     void readScanHeader(std::span<const std::uint8_t> segment);
     void readThrough();
+    EntropyScan entropyScan() const;
 
     std::string what_;
     std::span<const std::uint8_t> entropyData_; // the scan, from its first byte to the end

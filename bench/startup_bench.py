@@ -22,10 +22,15 @@ from harness.x11 import XSession  # tests/, on PYTHONPATH
 SETTLED_MS = 2000
 
 
-def one_run(x, command, without_bus, linger_ms=0):
+def probe_env(x, without_bus, linger_ms):
     env = dict(x.env, KESTROVEL_PROBE_LINGER_MS=str(linger_ms))
     if without_bus:
         del env["DBUS_SESSION_BUS_ADDRESS"]
+    return env
+
+
+def one_run(x, command, without_bus, linger_ms=0):
+    env = probe_env(x, without_bus, linger_ms)
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL)
@@ -42,9 +47,7 @@ def one_run(x, command, without_bus, linger_ms=0):
 
 def instructions(x, command, without_bus):
     """Instructions the program executes to its first frame, from callgrind's summary."""
-    env = dict(x.env, KESTROVEL_PROBE_LINGER_MS="0")
-    if without_bus:
-        del env["DBUS_SESSION_BUS_ADDRESS"]
+    env = probe_env(x, without_bus, 0)
     with tempfile.TemporaryDirectory() as folder:
         counts = os.path.join(folder, "callgrind.out")
         subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + counts] +

@@ -2,8 +2,8 @@
 
 #include "runtime/pictures/colour_row.h"
 #include "runtime/pictures/inverse_dct.h"
+#include "runtime/pictures/undecodable.h"
 #include "runtime/pictures/zigzag.h"
-#include "runtime/runtime_error.h"
 
 #include <algorithm>
 #include <array>
@@ -55,9 +55,7 @@ public:
     std::span<const std::uint8_t> rest() const { return bytes_.subspan(at_); }
     bool done() const { return at_ == bytes_.size(); }
 
-    [[noreturn]] void fault(const char* why) const {
-        throw RuntimeError(ErrorNumber::resourceMissing, "cannot decode the " + what_ + ": " + why);
-    }
+    [[noreturn]] void fault(const char* why) const { raiseUndecodable(what_, why); }
 
 private:
     std::span<const std::uint8_t> bytes_;

@@ -1,10 +1,9 @@
 #include "runtime/pictures/entropy_scan.h"
 
+#include "runtime/pictures/undecodable.h"
 #include "runtime/pictures/zigzag.h"
-#include "runtime/runtime_error.h"
 
 #include <algorithm>
-#include <string>
 
 namespace kestrovel::runtime {
 
@@ -48,8 +47,7 @@ void EntropyScan::nextUnit(std::int32_t (&blocks)[kUnitBlocks][64], bool (&detai
 }
 
 void EntropyScan::fault(const char* why) const {
-    throw RuntimeError(ErrorNumber::resourceMissing,
-                       "cannot decode the " + std::string(what_) + ": " + why);
+    raiseUndecodable(what_, why);
 }
 
 // This and the bit reading below are called for every term: inline, they fold into the unit's

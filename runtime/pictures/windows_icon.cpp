@@ -1,8 +1,6 @@
 #include "runtime/pictures/windows_icon.h"
 
-#include "runtime/runtime_error.h"
-
-#include <string>
+#include "runtime/pictures/undecodable.h"
 
 namespace kestrovel::runtime {
 namespace {
@@ -29,10 +27,7 @@ public:
         return value;
     }
 
-    [[noreturn]] void fault(const char* why) const {
-        throw RuntimeError(ErrorNumber::resourceMissing,
-                           "cannot decode the " + std::string(what_) + ": " + why);
-    }
+    [[noreturn]] void fault(const char* why) const { raiseUndecodable(what_, why); }
 
 private:
     std::span<const std::uint8_t> bytes_;

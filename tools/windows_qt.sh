@@ -9,7 +9,7 @@
 set -euo pipefail
 toolchain=$(cd "$(dirname "$0")/.." && pwd)/packaging/windows/mingw-w64.cmake
 
-version=$(dpkg-query -W -f='${source:Version}' libqt6core6)
+version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 options=(
     -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON -DCMAKE_BUILD_TYPE=Release
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF

@@ -11,6 +11,16 @@ trap 'rm -rf "$made"' EXIT
 for file in background.jpg kestrovel.ico icons/kestrovel-256.png; do
     [ -f "$made/$file" ] || { echo "the script does not make $file"; exit 1; }
 done
-(cd "$made" && find . -type f | sort) | while read -r file; do
-    cmp "$made/$file" "$assets/$file" || { echo "$file differs from what the script makes"; exit 1; }
-done
+# Compared as pictures: each release's Pillow and zlib may write the same pixels in other
+# bytes.
+(cd "$made" && find . -type f | sort) | "$python" -c '
+import sys
+from PIL import Image, ImageChops
+
+made, committed = sys.argv[1:]
+for name in sys.stdin.read().split():
+    with Image.open(made + "/" + name) as ours, Image.open(committed + "/" + name) as theirs:
+        same = (ours.format, ours.mode, ours.size) == (theirs.format, theirs.mode, theirs.size)
+        if not same or ImageChops.difference(ours.convert("RGBA"), theirs.convert("RGBA")).getbbox():
+            sys.exit("%s differs from what the script makes" % name)
+' "$made" "$assets"

@@ -12,6 +12,10 @@ from harness.x11 import XSession
 
 # No Mono or Gecko installers, no menu entries, and none of Wine's own chatter.
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
+# Wine 10.0 (Debian 13's 10.0~repack-6) ends every program at once on "free(): invalid
+# pointer" while TMPDIR is set, as it looks for its server; Wine 8 does not. Without it Wine
+# keeps its servers' sockets under /tmp.
+WINE_ENV_UNSET = ("TMPDIR",)
 
 # Fonts from one folder alone: Wine reads the host's fonts through fontconfig, and takes
 # every face from a folder it is given, whatever the configuration selects or rejects.
@@ -92,6 +96,8 @@ class WineSession(XSession):
         if self.colours or not self.themed:
             self.set_colours(self.colours, self.themed)
         self.env.update(WINE_ENV, WINEPREFIX=self.prefix)
+        for name in WINE_ENV_UNSET:
+            self.env.pop(name, None)
         self.cleanups.callback(self.run, "wineserver", "--kill", check=False)
 
     def set_dpi(self, dpi):

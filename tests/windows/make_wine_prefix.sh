@@ -8,4 +8,4 @@ source "$here/../missing_tool.sh"
 require_tools wine wineserver
 rm -rf "$1"
 "$here/wine_run.sh" "$1" wineboot --init
-WINEPREFIX=$1 wineserver --wait
+env -u TMPDIR WINEPREFIX="$1" wineserver --wait

@@ -8,6 +8,7 @@ require_tools wine
 prefix=$1
 shift
 mkdir -p "$prefix"
-# No Mono or Gecko installers, no menu entries, and none of Wine's own chatter.
-exec env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX="$prefix" WINEDEBUG=-all \
+# No Mono or Gecko installers, no menu entries, and none of Wine's own chatter; no TMPDIR
+# (WINE_ENV_UNSET in harness/wine.py says why).
+exec env -u DISPLAY -u WAYLAND_DISPLAY -u TMPDIR WINEPREFIX="$prefix" WINEDEBUG=-all \
     WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wine "$@"

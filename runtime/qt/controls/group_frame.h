@@ -7,7 +7,10 @@
 
 namespace kestrovel::runtime::qt {
 
+// With its own meta-object, so that a window's frames can be found by their kind.
 class GroupFrame final : public QGroupBox {
+    Q_OBJECT
+
 public:
     GroupFrame(const QString& caption, bool flat, QWidget* parent);
 

@@ -2,10 +2,7 @@
 
 #include "xdg-shell-client-protocol.h"
 
-#include <QGuiApplication>
-#include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
-#include <qpa/qplatformwindow.h>
+#include "runtime/qt/desktop/qt_wayland_objects.h"
 
 #include <wayland-client.h>
 
@@ -16,23 +13,9 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
-bool onWayland() {
-    return QGuiApplication::platformName() == QLatin1String("wayland");
-}
-
-void* integrationResource(const char* name) {
-    return onWayland()
-               ? QGuiApplication::platformNativeInterface()->nativeResourceForIntegration(name)
-               : nullptr;
-}
-
 xdg_toplevel* toplevelOf(QWidget& window) {
     QWindow* handle = window.windowHandle();
-    return onWayland() && handle != nullptr
-               ? static_cast<xdg_toplevel*>(
-                     QGuiApplication::platformNativeInterface()->nativeResourceForWindow(
-                         "xdg_toplevel", handle))
-               : nullptr;
+    return handle != nullptr ? qtToplevelOf(*handle) : nullptr;
 }
 
 const wl_registry_listener kDecorationsListener = {
@@ -49,7 +32,7 @@ const wl_registry_listener kDecorationsListener = {
 
 // On a queue of its own, so that Qt's events on the connection stay Qt's.
 bool compositorFramesWindows() {
-    auto* display = static_cast<wl_display*>(integrationResource("wl_display"));
+    wl_display* display = qtWaylandDisplay();
     if (display == nullptr) {
         return false;
     }
@@ -65,31 +48,28 @@ bool compositorFramesWindows() {
     return wl_display_roundtrip_queue(display, queue.get()) >= 0 && offered;
 }
 
-// Told in the sizes Qt told the compositor, read before the limits go; both arrive with the
-// window's next frame, so the compositor never sees the window free to resize.
+// Told in the size Qt told the compositor, read before the limits go (the window keeps it
+// until then); both arrive with the window's next frame, so the compositor never sees the window
+// free to resize.
 void fixSizeForCompositorOnly(QWidget& window) {
     xdg_toplevel* toplevel = toplevelOf(window);
     if (toplevel == nullptr) {
         return;
     }
-    const QPlatformWindow& platform = *window.windowHandle()->handle();
-    const QSize smallest = platform.windowMinimumSize();
-    const QSize largest = platform.windowMaximumSize();
+    const QSize fixed = qtCompositorSizeOf(*window.windowHandle());
     window.setMinimumSize(0, 0);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    xdg_toplevel_set_min_size(toplevel, smallest.width(), smallest.height());
-    xdg_toplevel_set_max_size(toplevel, largest.width(), largest.height());
+    xdg_toplevel_set_min_size(toplevel, fixed.width(), fixed.height());
+    xdg_toplevel_set_max_size(toplevel, fixed.width(), fixed.height());
 }
 
 void showWindowMenu(QWidget& window, QPoint at) {
     xdg_toplevel* toplevel = toplevelOf(window);
-    auto* seat = static_cast<wl_seat*>(integrationResource("wl_seat"));
+    wl_seat* seat = qtLastInputSeat();
     if (toplevel == nullptr || seat == nullptr) {
         return;
     }
-    const auto serial =
-        static_cast<uint32_t>(reinterpret_cast<quintptr>(integrationResource("serial")));
-    xdg_toplevel_show_window_menu(toplevel, seat, serial, at.x(), at.y());
+    xdg_toplevel_show_window_menu(toplevel, seat, qtLastInputSerial(), at.x(), at.y());
 }
 
 } // namespace kestrovel::runtime::qt

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for Kestrovel, builds it, and runs the program, its tests or
+# Sets up a Debian 12 or 13 machine for Kestrovel, builds it, and runs the program, its tests or
 # its benchmarks, installs it, or builds it for Windows:
 #   ./build.sh run | test | bench | install | windows
 set -euo pipefail
@@ -23,6 +23,16 @@ windows_test_packages=(wine wine64 icoutils msitools)
 bench_packages=(libbenchmark-dev python3 python3-xlib python3-psutil python3-gi gir1.2-glib-2.0
     dbus at-spi2-core xvfb openbox xdotool xclip x11-utils valgrind)
 
+# What one release has that the other lacks: Plasma 6's shortcuts daemon (Plasma 5's ran
+# within its bus).
+release=$(. /etc/os-release && echo "${VERSION_ID:-unknown}")
+case $release in
+12) ;;
+13) test_packages+=(kglobalacceld) ;;
+*) echo "Debian $release: built as on Debian 13, the newest release this was tried on" >&2
+    test_packages+=(kglobalacceld) ;;
+esac
+
 install_missing() {
     local missing=()
     for package in "$@"; do
@@ -32,7 +42,7 @@ install_missing() {
     [ ${#missing[@]} -eq 0 ] && return
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
+    echo "Installing for Debian $release: ${missing[*]}"
     "${sudo[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 }

@@ -124,12 +124,14 @@ def icon_rgba(size):
     big = size * SUPERSAMPLE * 2
     image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    margin = big * 0.06
-    draw.rounded_rectangle([margin, margin, big - margin, big - margin], radius=big * 0.18,
+    # In whole pixels: Pillow 10 and later draw fractional corners and edges otherwise than
+    # Pillow 9, and the artwork must come out the same on Debian 12 and 13.
+    margin = round(big * 0.06)
+    draw.rounded_rectangle([margin, margin, big - margin, big - margin], radius=round(big * 0.18),
                            fill=GARNET + (255,), outline=(90, 10, 24, 255), width=round(big * 0.04))
-    radius = big * 0.085
+    radius = round(big * 0.085)
     for px, py in pips(5):
-        x, y = margin + px * (big - 2 * margin), margin + py * (big - 2 * margin)
+        x, y = round(margin + px * (big - 2 * margin)), round(margin + py * (big - 2 * margin))
         draw.ellipse([x - radius, y - radius, x + radius, y + radius], fill=IVORY + (255,))
     return image.resize((size, size), Image.LANCZOS)
 

@@ -15,8 +15,9 @@ CAPTIONS = (["Number of Dice Rolls", "Die Type", "Roll", "Quit", "Result", "Kest
             + [str(n) for n in range(1, 11)]
             + ["d2", "d4", "d6", "d8", "d10", "d12", "d20", "d30", "d100"])
 THREE_D6 = re.compile(r"[1-6] : [1-6] : [1-6]")
-ROLES = {"Roll": "push button", "Quit": "push button", "Result": "text", "Kestrovel": "label",
-         "Number of Dice Rolls": "panel", "Die Type": "panel"}
+# By AT-SPI's role, not its name for it: AT-SPI 2.56 (Debian 13) calls a push button "button".
+ROLES = {"Roll": "PUSH_BUTTON", "Quit": "PUSH_BUTTON", "Result": "TEXT", "Kestrovel": "LABEL",
+         "Number of Dice Rolls": "PANEL", "Die Type": "PANEL"}
 
 
 @pytest.fixture(scope="module")
@@ -39,10 +40,11 @@ def test_every_control_is_named_by_its_caption_with_its_role(program_window):
     # The 25 controls, and the hidden notification that announces each new line.
     nodes = list(accessible.descendants(window))
     assert len(nodes) == 26
-    assert [n.getRoleName() for n in nodes].count("notification") == 1
+    roles = accessible.pyatspi
+    assert [n.getRole() for n in nodes].count(roles.ROLE_NOTIFICATION) == 1
     assert sorted(controls) == sorted(CAPTIONS)
     for name, node in controls.items():
-        assert node.getRoleName() == ROLES.get(name, "radio button"), name
+        assert node.getRole() == getattr(roles, "ROLE_" + ROLES.get(name, "RADIO_BUTTON")), name
 
 
 def test_a_roll_through_accessible_actions_is_announced_and_readable(program_window):

@@ -9,7 +9,8 @@ import subprocess
 
 import pytest
 
-from harness.screen_reader import ScreenReader
+from harness.screen_reader import (ScreenReader, button_said, option_said, panel_said,
+                                   window_said)
 from harness.x11 import XSession
 
 LINE = r"\d( : \d){2}"  # three rolls of a d6
@@ -44,15 +45,15 @@ class Listener:
         return self.orca.says(then)
 
     def choose_three_d6(self):
-        self.key("Tab", r"1\.")
-        self.key("Right", r"2\.")
-        self.key("Right", r"3\.")
+        self.key("Tab", option_said("1"))
+        self.key("Right", option_said("2"))
+        self.key("Right", option_said("3"))
         self.key("space", r"selected")
-        self.key("Tab", r"d2\.")
-        self.key("Right", r"d4\.")
-        self.key("Right", r"d6\.")
+        self.key("Tab", option_said("d2"))
+        self.key("Right", option_said("d4"))
+        self.key("Right", option_said("d6"))
         self.key("space", r"selected")
-        self.key("Tab", r"Roll push button\.")
+        self.key("Tab", button_said("Roll"))
 
 
 @pytest.fixture
@@ -68,8 +69,8 @@ def with_orca(user, launch):
     focus on Quit."""
     user.start_orca()
     launch()
-    user.orca.says(r"Kestrovel frame\.")
-    user.orca.says(r"Quit push button\.")
+    user.orca.says(window_said("Kestrovel"))
+    user.orca.says(button_said("Quit"))
     return user
 
 
@@ -93,10 +94,10 @@ def test_every_step_and_every_roll_is_spoken(with_orca):
     assert orca.heard_since(mark)[0] == "Result text."
     orca.says(re.escape(first) + r" selected\.")
 
-    user.key("shift+Tab", r"Roll push button\.")
+    user.key("shift+Tab", button_said("Roll"))
     user.key("Return", r"notification (%s)\." % LINE)
     user.key("Tab", r"Result text\.")
-    user.key("Tab", r"Quit push button\.")
+    user.key("Tab", button_said("Quit"))
     # Leaving the box by Tab or Shift+Tab unselected nothing the user chose.
     assert "Text unselected." not in orca.heard_since(mark)
 
@@ -104,28 +105,28 @@ def test_every_step_and_every_roll_is_spoken(with_orca):
 def test_the_arrows_reach_every_option_and_each_tells_its_place(with_orca):
     user, orca = with_orca, with_orca.orca
     mark = len(orca.spoken())
-    user.key("Tab", r"Number of Dice Rolls panel\.")
+    user.key("Tab", panel_said("Number of Dice Rolls"))
     orca.says(r"1 of 10\.")
     for count in range(2, 6):
-        user.key("Right", r"%d\." % count)
-    user.key("Right", r"6\.")  # the next row
+        user.key("Right", option_said(str(count)))
+    user.key("Right", option_said("6"))  # the next row
     orca.says(r"6 of 10\.")
     for count in range(7, 11):
-        user.key("Right", r"%d\." % count)
-    user.key("Right", r"1\.")  # round to the first
-    user.key("Left", r"10\.")
+        user.key("Right", option_said(str(count)))
+    user.key("Right", option_said("1"))  # round to the first
+    user.key("Left", option_said("10"))
     # The group's name once, on entering it; the place every time.
     assert sum("Number of Dice Rolls" in said for said in orca.heard_since(mark)) == 1
 
     mark = len(orca.spoken())
-    user.key("Tab", r"Die Type panel\.")
-    orca.says(r"d2\.")
-    user.key("Left", r"d100\.")  # round to the last
+    user.key("Tab", panel_said("Die Type"))
+    orca.says(option_said("d2"))
+    user.key("Left", option_said("d100"))  # round to the last
     orca.says(r"9 of 9\.")
-    user.key("Right", r"d2\.")
+    user.key("Right", option_said("d2"))
     for faces in (4, 6, 8, 10):
-        user.key("Right", r"d%d\." % faces)
-    user.key("Right", r"d12\.")  # the next row
+        user.key("Right", option_said("d%d" % faces))
+    user.key("Right", option_said("d12"))  # the next row
     orca.says(r"6 of 9\.")
     assert sum("Die Type" in said for said in orca.heard_since(mark)) == 1
 
@@ -137,13 +138,13 @@ def test_the_arrows_reach_every_option_and_each_tells_its_place(with_orca):
 ], ids=["nothing chosen", "a count chosen", "a die chosen"])
 def test_a_roll_that_rolls_nothing_says_what_is_missing(with_orca, count, die, missing):
     user = with_orca
-    user.key("Tab", r"1\.")
+    user.key("Tab", option_said("1"))
     if count:
         user.key("space", r"selected")
-    user.key("Tab", r"d2\.")
+    user.key("Tab", option_said("d2"))
     if die:
         user.key("space", r"selected")
-    user.key("Tab", r"Roll push button\.")
+    user.key("Tab", button_said("Roll"))
     user.key("space", r"notification Choose %s first\." % missing)
 
 
@@ -193,7 +194,7 @@ def test_runs_beside_the_users_own_orca_and_leaves_it_running(tmp_path, user, la
     try:
         user.start_orca()
         launch()
-        user.orca.says(r"Kestrovel frame\.")
+        user.orca.says(window_said("Kestrovel"))
         user.stop_orca()
         assert users_orca.poll() is None, "the user's Orca was ended"
     finally:

@@ -34,6 +34,10 @@ class Bus:
         self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                   "RequestName", "(su)", name, 4)
 
+    def has_owner(self, name):
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "NameHasOwner", "(s)", name)[0]
+
     def tell_activated_services(self, **variables):
         """What a desktop session's start-up tells the bus, so that the services it starts
         get these variables."""

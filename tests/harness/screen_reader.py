@@ -37,6 +37,26 @@ LAUNCHER_CHANGES = (
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: \S+)?(?: ?\{.*\}| ?\[\{.*\}\])?$")
 
 
+# What Orca says of each kind of control, as a pattern of a whole utterance, in the words of
+# Orca 43 (Debian 12) and Orca 48 (Debian 13): Orca 48 names a push button's role "button",
+# as AT-SPI 2.56 does, says an option's state and role in one utterance with its name, and
+# ends a window's or a panel's name without a period.
+def window_said(name):
+    return r"%s frame\.?" % re.escape(name)
+
+
+def panel_said(name):
+    return r"%s panel\.?" % re.escape(name)
+
+
+def button_said(name):
+    return r"%s (?:push )?button\." % re.escape(name)
+
+
+def option_said(name):
+    return r"%s(?: (?:not )?selected radio button)?\." % re.escape(name)
+
+
 class ScreenReader:
     def __init__(self, desktop):
         self.desktop = desktop

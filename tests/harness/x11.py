@@ -2,6 +2,7 @@
 python3-xlib and driven with xdotool and xclip, as a user would."""
 
 import contextlib
+import os
 import subprocess
 import time
 
@@ -11,14 +12,16 @@ from harness.xwindows import XDisplay
 
 class Manager:
     """An X window manager as a session runs it: its command, the name the desktop's own
-    session start-up gives XDG_CURRENT_DESKTOP (None for a bare manager), and, where Alt+Tab
+    session start-up gives XDG_CURRENT_DESKTOP (None for a bare manager), where Alt+Tab
     from xdotool is not reliable, the name of the global shortcut (KDE's) that runs the same
-    window switcher."""
+    window switcher, and the services the desktop's start-up runs before it, where the
+    release has them: their bus names and programs."""
 
-    def __init__(self, command, desktop=None, switcher_shortcut=None):
+    def __init__(self, command, desktop=None, switcher_shortcut=None, services=()):
         self.command = command
         self.desktop = desktop
         self.switcher_shortcut = switcher_shortcut
+        self.services = services
 
 
 OPENBOX = Manager(["openbox", "--sm-disable"])
@@ -27,7 +30,11 @@ XFWM4 = Manager(["xfwm4", "--compositor=off"])
 MUTTER = Manager(["mutter", "--x11", "--replace", "--sm-disable"], desktop="GNOME")
 # KWin's Alt+Tab does see xdotool's keys, but on a loaded machine KWin on Wayland at times
 # never finished the switch and kept the keyboard, which broke the tests after it.
-KWIN = Manager(["kwin_x11", "--replace"], desktop="KDE", switcher_shortcut="Walk Through Windows")
+# Plasma 6 (Debian 13) runs the global shortcuts' service as a daemon of its own on X11, which
+# Plasma 5's bus started on demand.
+KWIN = Manager(["kwin_x11", "--replace"], desktop="KDE", switcher_shortcut="Walk Through Windows",
+               services=[("org.kde.kglobalaccel",
+                          "/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld")])
 
 
 class XSession(Session):
@@ -57,6 +64,10 @@ class XSession(Session):
                                          XDG_CURRENT_DESKTOP=self.env.get("XDG_CURRENT_DESKTOP", ""))
         if self.scheme:
             self.scheme(self)
+        for name, program in self.manager.services:
+            if os.path.exists(program):
+                self.spawn([program], log=os.path.basename(program) + ".log")
+                wait_for("%s on the bus" % name, lambda: self.bus.has_owner(name))
         manager = self.spawn(self.manager.command, log="window-manager.log")
         wait_for("the window manager %s to announce itself" % self.manager.command[0],
                  lambda: self.x.manager_is_running() or manager.poll() is not None)

@@ -24,6 +24,11 @@ for path in ./usr/bin/kestrovel ./usr/share/applications/org.kestrovel.Kestrovel
     grep -q " $path\$" <<<"$contents" || { echo "the package lacks $path"; exit 1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "shlibdeps found no Qt"; exit 1; }
+# Built on Qt's public symbols alone, so that any later Qt 6 satisfies it.
+if dpkg-deb -f "$deb" Depends | grep -Eq 'qt6-base-abi|\(= '; then
+    echo "the package depends on one exact Qt: $(dpkg-deb -f "$deb" Depends)"
+    exit 1
+fi
 
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 

@@ -26,12 +26,11 @@ bench_packages=(libbenchmark-dev python3 python3-xlib python3-psutil python3-gi 
 # What one release has that the other lacks: Plasma 6's shortcuts daemon (Plasma 5's ran
 # within its bus).
 release=$(. /etc/os-release && echo "${VERSION_ID:-unknown}")
-case $release in
-12) ;;
-13) test_packages+=(kglobalacceld) ;;
-*) echo "Debian $release: built as on Debian 13, the newest release this was tried on" >&2
-    test_packages+=(kglobalacceld) ;;
-esac
+if [ "$release" != 12 ]; then
+    [ "$release" = 13 ] ||
+        echo "Debian $release: built as on Debian 13, the newest release this was tried on" >&2
+    test_packages+=(kglobalacceld)
+fi
 
 install_missing() {
     local missing=()

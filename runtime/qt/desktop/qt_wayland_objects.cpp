@@ -26,48 +26,56 @@ bool onWayland() {
     return QGuiApplication::platformName() == QLatin1String("wayland");
 }
 
+} // namespace
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 // Qt 6.4 has no public interface to its Wayland connection (QNativeInterface::
 // QWaylandApplication comes with 6.5).
+namespace {
+
 void* integrationResource(const char* name) {
     return onWayland()
                ? QGuiApplication::platformNativeInterface()->nativeResourceForIntegration(name)
                : nullptr;
 }
-#else
-QNativeInterface::QWaylandApplication* waylandApplication() {
-    return qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
-}
-#endif
 
 } // namespace
 
 wl_display* qtWaylandDisplay() {
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     return static_cast<wl_display*>(integrationResource("wl_display"));
-#else
-    auto* application = waylandApplication();
-    return application != nullptr ? application->display() : nullptr;
-#endif
 }
 
 wl_seat* qtLastInputSeat() {
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     return static_cast<wl_seat*>(integrationResource("wl_seat"));
-#else
-    auto* application = waylandApplication();
-    return application != nullptr ? application->lastInputSeat() : nullptr;
-#endif
 }
 
 uint32_t qtLastInputSerial() {
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     return static_cast<uint32_t>(reinterpret_cast<quintptr>(integrationResource("serial")));
+}
 #else
+namespace {
+
+QNativeInterface::QWaylandApplication* waylandApplication() {
+    return qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+}
+
+} // namespace
+
+wl_display* qtWaylandDisplay() {
+    auto* application = waylandApplication();
+    return application != nullptr ? application->display() : nullptr;
+}
+
+wl_seat* qtLastInputSeat() {
+    auto* application = waylandApplication();
+    return application != nullptr ? application->lastInputSeat() : nullptr;
+}
+
+uint32_t qtLastInputSerial() {
     auto* application = waylandApplication();
     return application != nullptr ? application->lastInputSerial() : 0;
-#endif
 }
+#endif
 
 // No Qt has a public form of the window's toplevel.
 xdg_toplevel* qtToplevelOf(QWindow& window) {

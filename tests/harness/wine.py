@@ -27,6 +27,8 @@ FONTS_FROM_ONE_FOLDER = """<?xml version="1.0"?>
 </fontconfig>
 """
 FONT_FOLDERS = ("/usr/share/fonts", "/usr/share/texmf/fonts", "/usr/local/share/fonts")
+# The faces Wine brings itself: Wine 10's message face, Tahoma, is one of them.
+WINE_FONT_FOLDER = "/usr/share/wine/fonts"
 
 
 def template_prefix():
@@ -37,11 +39,11 @@ def template_prefix():
     return prefix
 
 
-def host_faces():
-    """Every font file of the host, with its family's name."""
+def host_faces(folders=FONT_FOLDERS):
+    """Every font file of the host's font folders, with its family's name."""
     from PIL import ImageFont
 
-    for folder in FONT_FOLDERS:
+    for folder in folders:
         for directory, _, files in os.walk(folder):
             for name in files:
                 if name.lower().endswith((".ttf", ".otf", ".pfb", ".ttc")):

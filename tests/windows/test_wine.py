@@ -12,7 +12,8 @@ from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
 from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import (TEN_FACES_OF_A_D100, box, click, display_text, find_picture,
                                     picture, selector, window_table)
-from harness.wine import HIGH_CONTRAST_BLACK, WineSession, host_faces
+from harness.wine import (FONT_FOLDERS, HIGH_CONTRAST_BLACK, WINE_FONT_FOLDER, WineSession,
+                          host_faces)
 
 # The face the program carries for its title where Century Gothic is missing, and the title
 # as the description gives it: "Kestrovel" at 14.25 points, 19 pixels at 96 dpi.
@@ -175,12 +176,13 @@ def scaled(desktop, wine):
 
 def message_face(desktop, pixels):
     """Windows' message face (as Wine's GDI draws the message font of its settings), at
-    `pixels`, from the host's font files."""
+    `pixels`, from the host's font files or Wine's own."""
     from PIL import ImageFont
 
     said = desktop.run("wine", WINDOW_STYLES, "--message-face").stdout
     name = re.fullmatch(r"face=(.+?)\s*", said).group(1)
-    faces = [ImageFont.truetype(path, pixels) for path, family in host_faces() if family == name]
+    faces = [ImageFont.truetype(path, pixels)
+             for path, family in host_faces(FONT_FOLDERS + (WINE_FONT_FOLDER,)) if family == name]
     regular = [face for face in faces if face.getname()[1] == "Regular"]
     if not regular:
         raise MissingTool("the file of the message face %r" % name)
@@ -269,7 +271,12 @@ def test_closing_the_window_ends_the_program_normally(desktop, window):
 
 def test_on_wines_own_desktop_quit_has_the_focus_and_space_ends_it(desktop, wine):
     program = wine("explorer", "/desktop=kestrovel,800x600", EXE)
-    wine_desktop = desktop.wait_for_window("kestrovel - Wine desktop", timeout=30)
+    # Wine 8 titles it "... - Wine desktop", Wine 10 "... - Wine Desktop".
+    wine_desktop = wait_for(
+        "Wine's desktop shown",
+        lambda: (desktop.x.visible_windows("kestrovel - Wine desktop")
+                 + desktop.x.visible_windows("kestrovel - Wine Desktop")),
+        timeout=30, seen=lambda: "the windows %s" % desktop.x.names_shown())[0]
     wait_for("Wine's desktop to have the focus",
              lambda: desktop.focused_window() == wine_desktop)
     wait_for_picture(desktop)  # the program's window, inside Wine's desktop

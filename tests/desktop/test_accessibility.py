@@ -37,11 +37,15 @@ def program_window(desktop, launch):
 def test_every_control_is_named_by_its_caption_with_its_role(program_window):
     window, controls = program_window
     assert window.name == "Kestrovel"
-    # The 25 controls, and the hidden notification that announces each new line.
+    # The 25 controls, and where Qt cannot announce by itself (before 6.8) the hidden
+    # notification that announces each new line.
+    qt_version = tuple(int(part) for part in
+                       window.getApplication().get_toolkit_version().split(".")[:2])
+    notifications = 1 if qt_version < (6, 8) else 0
     nodes = list(accessible.descendants(window))
-    assert len(nodes) == 26
+    assert len(nodes) == 25 + notifications
     roles = accessible.pyatspi
-    assert [n.getRole() for n in nodes].count(roles.ROLE_NOTIFICATION) == 1
+    assert [n.getRole() for n in nodes].count(roles.ROLE_NOTIFICATION) == notifications
     assert sorted(controls) == sorted(CAPTIONS)
     for name, node in controls.items():
         assert node.getRole() == getattr(roles, "ROLE_" + ROLES.get(name, "RADIO_BUTTON")), name

@@ -39,8 +39,16 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: \S+)?(?: ?\{.*\}| ?\[\{.*\}\])?$"
 
 # What Orca says of each kind of control, as a pattern of a whole utterance, in the words of
 # Orca 43 (Debian 12) and Orca 48 (Debian 13): Orca 48 names a push button's role "button",
-# as AT-SPI 2.56 does, says an option's state and role in one utterance with its name, and
-# ends a window's or a panel's name without a period.
+# as AT-SPI 2.56 does, says an option's state and role in one utterance with its name, ends a
+# window's or a panel's name without a period, and says an announcement as it stands, where
+# Orca 43 spoke the notification that carried it.
+def orca_version():
+    """Orca's version, as its own package tells it: (major, minor)."""
+    from orca import orca_platform
+
+    return tuple(int(part) for part in orca_platform.version.split(".")[:2])
+
+
 def window_said(name):
     return r"%s frame\.?" % re.escape(name)
 
@@ -51,6 +59,11 @@ def panel_said(name):
 
 def button_said(name):
     return r"%s (?:push )?button\." % re.escape(name)
+
+
+def announcement_said(pattern):
+    """The text announced, a pattern, as the utterance's group 1."""
+    return r"(?:notification )?(%s)\.?" % pattern
 
 
 def option_said(name):

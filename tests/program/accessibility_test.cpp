@@ -11,6 +11,9 @@
 #include "support/scripted_draws.h"
 
 #include <QAccessible>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
 #include <QRegularExpression>
@@ -24,8 +27,37 @@
 namespace kestrovel::testing {
 namespace {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// What the window announced while one of these watches: Qt's own announcements, taken from
+// Qt's update handler (the offscreen platform has no accessibility bridge to send them to).
+class Announced {
+public:
+    explicit Announced(QWidget& window) : window_(window) {
+        current = this;
+        QAccessible::installUpdateHandler(&record);
+    }
+    ~Announced() {
+        QAccessible::installUpdateHandler(nullptr);
+        current = nullptr;
+    }
+    Announced(const Announced&) = delete;
+    Announced& operator=(const Announced&) = delete;
+
+    QStringList names;
+
+private:
+    static void record(QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Announcement && event->object() == &current->window_) {
+            current->names << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+        }
+    }
+
+    static inline Announced* current = nullptr;
+    QWidget& window_;
+};
+#else
 runtime::qt::Announcement& announcementOf(QWidget& window) {
-    for (QWidget* child : window.findChildren<QWidget*>()) {
+    for (QObject* child : window.children()) {
         if (auto* announcement = dynamic_cast<runtime::qt::Announcement*>(child)) {
             return *announcement;
         }
@@ -33,12 +65,12 @@ runtime::qt::Announcement& announcementOf(QWidget& window) {
     qFatal("the window has no announcement");
 }
 
-// The names the announcement had each time it showed, while one of these watches it. (The
-// offscreen platform has no accessibility bridge, so Qt sends no accessibility events here;
-// a notification is spoken as it shows.)
-class Shows : public QObject {
+// What the window announced while one of these watches: the names its notification had each
+// time it showed. (The offscreen platform has no accessibility bridge, so Qt sends no
+// accessibility events here; a notification is spoken as it shows.)
+class Announced : public QObject {
 public:
-    explicit Shows(QWidget& announcement) { announcement.installEventFilter(this); }
+    explicit Announced(QWidget& window) { announcementOf(window).installEventFilter(this); }
 
     QStringList names;
 
@@ -50,6 +82,7 @@ protected:
         return false;
     }
 };
+#endif
 
 } // namespace
 
@@ -78,26 +111,28 @@ private Q_SLOTS:
         }
     }
 
-    // Shown for each line and hidden again at once: a screen reader speaks it as it shows,
-    // and never finds it among what the window shows.
-    void eachNewLineIsAnnouncedAsANotificationThatShowsAndHides() {
+    // Each new line, announced from the window. Before Qt 6.8, by a notification shown for
+    // each line and hidden again at once: a screen reader speaks it as it shows, and never
+    // finds it among what the window shows.
+    void eachNewLineIsAnnounced() {
         ScriptedDraws draws({0.25f, 0.75f});
         RunningWindow running(draws);
+        running.click("opt1");
+        running.click("optD4");
+        const Announced announced(running.window());
+        running.click("cmdRoll");
+        running.click("cmdRoll");
+        QCOMPARE(announced.names, (QStringList{"2", "4"}));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         runtime::qt::Announcement& announcement = announcementOf(running.window());
         QCOMPARE(QAccessible::queryAccessibleInterface(&announcement)->role(),
                  QAccessible::Notification);
-
-        running.click("opt1");
-        running.click("optD4");
-        const Shows shows(announcement);
-        running.click("cmdRoll");
-        running.click("cmdRoll");
-        QCOMPARE(shows.names, (QStringList{"2", "4"}));
         QVERIFY(!announcement.isVisible());
         // It draws nothing over the picture and takes no click or focus.
         QCOMPARE(announcement.size(), QSize(1, 1));
         QCOMPARE(announcement.focusPolicy(), Qt::NoFocus);
         QVERIFY(announcement.testAttribute(Qt::WA_TransparentForMouseEvents));
+#endif
     }
 
     // A Roll that writes nothing tells what is missing; one that writes a line tells only the
@@ -121,9 +156,9 @@ private Q_SLOTS:
             for (const QString& name : c.clicks) {
                 running.click(qPrintable(name));
             }
-            const Shows shows(announcementOf(running.window()));
+            const Announced announced(running.window());
             running.click("cmdRoll");
-            QVERIFY2(shows.names == c.announced, c.name);
+            QVERIFY2(announced.names == c.announced, c.name);
             QVERIFY2(running.display() == (c.clicks.size() == 2 ? "4 : 1" : ""), c.name);
         }
     }

@@ -145,15 +145,17 @@ private Q_SLOTS:
 
     void everyControlIsBuiltAsDescribed() {
         RunningWindow running(noDraws);
-        // The 25 controls, and the runtime's invisible announcement for screen readers.
-        QCOMPARE(running.window().findChildren<QWidget*>().size(), 26);
+        // The 25 controls, and before Qt 6.8 the runtime's invisible announcement for screen
+        // readers (Qt 6.8 announces without a widget).
+        constexpr int kAnnouncementWidgets = QT_VERSION < QT_VERSION_CHECK(6, 8, 0) ? 1 : 0;
         const QList<QWidget*> children = running.window().findChildren<QWidget*>();
+        QCOMPARE(children.size(), 25 + kAnnouncementWidgets);
         QCOMPARE(std::ranges::count_if(children,
                                        [](QWidget* child) {
                                            return dynamic_cast<runtime::qt::Announcement*>(child) !=
                                                   nullptr;
                                        }),
-                 1);
+                 kAnnouncementWidgets);
         for (const ControlRecord& record : program::frmDice.controls) {
             const QString name = runtime::qt::toQString(record.name);
             auto* widget = running.window().findChild<QWidget*>(name);

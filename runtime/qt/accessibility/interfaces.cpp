@@ -11,11 +11,13 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 QAccessibleInterface* accessibleAnnouncement(const QString&, QObject* object) {
     auto* announcement = dynamic_cast<Announcement*>(object);
     return announcement != nullptr ? new QAccessibleWidget(announcement, QAccessible::Notification)
                                    : nullptr;
 }
+#endif
 
 // A plain widget that is a window (the program's; a message box is a dialog of its own kind)
 // is a window to screen readers too, not the filler Qt reports for it.
@@ -45,7 +47,9 @@ QAccessibleInterface* accessibleOption(const QString&, QObject* object) {
 
 void installAccessibleInterfaces() {
     QAccessible::installFactory(accessibleWindow);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessible::installFactory(accessibleAnnouncement);
+#endif
     QAccessible::installFactory(accessibleOption);
     QAccessible::installFactory(accessibleGroupFrame);
     QAccessible::installFactory(accessibleTextBox);

@@ -153,6 +153,10 @@ def test_mutters_title_bar_offers_a_close_button_only(desktop, window, other_win
             (x + width - 100, y - top * 2 // 3, x + width, y - top // 3)))
 
     wait_until_shown(desktop, window.id)
+    if any(desktop.x.wm_class(frame) == ("mutter-x11-frames", "mutter-x11-frames")
+           for frame in desktop.x.visible_windows("Kestrovel")):
+        pytest.xfail("mutter 48's frames client draws a minimise button on every window, "
+                     "whatever its Motif hints allow (a close-only window's too)")
     assert title_bar_buttons(window.id) == 1
     other = other_window("300x100+0+0")
     wait_for("a reference window's three buttons", lambda: title_bar_buttons(other) == 3,

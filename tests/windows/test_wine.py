@@ -191,9 +191,10 @@ def message_face(desktop, pixels):
 
 @at_every_scale
 def test_the_frames_captions_are_in_windows_own_message_face(desktop, scaled):
-    """Each frame's caption is as wide as Windows' message face makes it at 8 points; the
-    face Qt would take otherwise, the first it lists (C059, a serif), stands out by 6 pixels
-    or more at 96 dpi."""
+    """Each frame's caption is as wide as Windows' message face makes it at 8 points, within
+    3 pixels at 96 dpi (Wine 10 hints Tahoma up to 2.7 pixels wider at 120); the face Qt
+    would take otherwise, the first it lists (C059, a serif), stands out by 6 pixels or more
+    at 96 dpi."""
     pixels = 8 * desktop.dpi / 72  # not a whole number: the face is measured large, scaled
     name, face = message_face(desktop, 100)
     for control in ("fraNumber", "fraDieType"):
@@ -211,7 +212,7 @@ def test_the_frames_captions_are_in_windows_own_message_face(desktop, scaled):
         ink_left, _, ink_right, _ = face.getbbox(caption)
         width = max(inked) + 1 - min(inked)
         expected = (ink_right - ink_left) * pixels / 100
-        assert abs(width - expected) <= 2 * scaled.scale, (control, name, width, expected)
+        assert abs(width - expected) <= 3 * scaled.scale, (control, name, width, expected)
 
 
 @at_every_scale

@@ -23,13 +23,14 @@ windows_test_packages=(wine wine64 icoutils msitools)
 bench_packages=(libbenchmark-dev python3 python3-xlib python3-psutil python3-gi gir1.2-glib-2.0
     dbus at-spi2-core xvfb openbox xdotool xclip x11-utils valgrind)
 
-# What one release has that the other lacks: Plasma 6's shortcuts daemon (Plasma 5's ran
-# within its bus).
+# What one release has that the other lacks, or needs that the other does not: Plasma 6's
+# shortcuts daemon (Plasma 5's ran within its bus), and the tool that scales its nested
+# output (Plasma 5's KWin takes a scale on its command line).
 release=$(. /etc/os-release && echo "${VERSION_ID:-unknown}")
 if [ "$release" != 12 ]; then
     [ "$release" = 13 ] ||
         echo "Debian $release: built as on Debian 13, the newest release this was tried on" >&2
-    test_packages+=(kglobalacceld)
+    test_packages+=(kglobalacceld libkscreen-bin)
 fi
 
 install_missing() {

@@ -234,6 +234,14 @@ class KWinWaylandSession(NestedWaylandSession):
                 "--width", "1024", "--height", "768", "--scale", str(self.scale), "--xwayland",
                 "env"]
 
+    def begin(self):
+        super().begin()
+        # KWin 6 (Debian 13) leaves its nested output unscaled whatever --scale says: the
+        # session scales it as System Settings does, through kscreen-doctor. KWin 5 takes
+        # --scale, and the package is not installed for it.
+        if self.scale != 1 and shutil.which("kscreen-doctor"):
+            self.run("kscreen-doctor", "output.X11-0.scale.%g" % self.scale)
+
     def xwayland_env(self, log_path):
         with open(log_path, errors="replace") as log:
             told = dict(line.rstrip("\n").split("=", 1) for line in log

@@ -16,6 +16,7 @@ test_packages=(libgtest-dev python3 python3-pil clang-format pyflakes3 valgrind 
     python3-pytest python3-xlib python3-psutil python3-gi gir1.2-glib-2.0
     orca speech-dispatcher speech-dispatcher-espeak-ng
     xvfb xauth openbox metacity xfwm4 mutter gnome-shell xwayland kwin-x11 kwin-wayland weston
+    kwin-style-breeze
     qt6-wayland
     xdotool xclip x11-utils)
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev xz-utils wixl python3 python3-olefile)

@@ -4,6 +4,7 @@ output's scale, since through XWayland the compositor would scale up a 1x window
 tells the two apart by the picture on the screen: the artwork drawn for that scale, or the
 1x artwork scaled up."""
 
+import re
 import time
 
 import pytest
@@ -190,15 +191,18 @@ def test_the_desktops_states_end_nothing_and_leave_the_form_at_its_place(scaled,
 
 
 @pytest.mark.parametrize("scaled", [MUTTER_AT_1_5], ids=lambda s: s.name, scope="module")
-def test_it_draws_natively_at_twice_its_size(desktop, launch):
+def test_it_draws_natively_at_the_outputs_scale(desktop, launch):
     """Nested, mutter shows its output in a window of the output's size in the layout, so
     the screen cannot tell the drawing's scale; the program's own Wayland connection does: a
-    native client drawing at twice its size, which mutter scales down to 1.5 (through
-    XWayland it would draw at 1, scaled up)."""
+    native client whose buffers are 1.5 times its size or more (Qt 6.4 draws at twice it,
+    which mutter scales down; Qt 6.8 at 1.5, as the fractional-scale protocol asks). Through
+    XWayland it would draw at 1, scaled up."""
     program = launch(env={"WAYLAND_DEBUG": "client"})
 
     def surface_requests():
-        return [line for line in program.stderr().splitlines() if "-> wl_surface@" in line]
+        # libwayland 1.21 names an object wl_surface@N, 1.23 wl_surface#N.
+        return [line for line in program.stderr().splitlines()
+                if re.search(r"-> wl_surface[@#]", line)]
 
     # Until a frame is committed, or the program has connected to Wayland for nothing more
     # than to ask the outputs' scale, and gone on through XWayland.
@@ -208,10 +212,11 @@ def test_it_draws_natively_at_twice_its_size(desktop, launch):
                  interval=0.2)
     except AssertionError:
         pass
-    requests = surface_requests()
-    assert requests, "not a native Wayland client"
-    assert any("set_buffer_scale(2)" in line for line in requests), \
-        "a native Wayland client not drawing at twice its size"
+    assert surface_requests(), "not a native Wayland client"
+    widths = [int(width) for width in re.findall(
+        r"create_buffer\(new id wl_buffer[@#]\d+, \d+, (\d+), \d+,", program.stderr())]
+    assert max(widths, default=0) >= round(1.5 * client_size()[0]), \
+        "a native Wayland client drawing at less than the output's scale: %s" % widths
 
 
 @pytest.mark.parametrize("scaled", [KWIN_AT_2], ids=lambda s: s.name, scope="module")

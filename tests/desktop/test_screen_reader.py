@@ -32,6 +32,7 @@ class Listener:
     def start_orca(self):
         self.orca = ScreenReader(self.desktop).__enter__()
         self.orca.says(r"Screen reader on\.")
+        self.orca.wait_until_listening()
 
     def stop_orca(self):
         if self.orca:

@@ -20,6 +20,7 @@ import sys
 import tempfile
 
 from harness.base import MissingTool, TimedOut, require, wait_for
+from harness.bus import Bus
 
 SPEECH_DISPATCHER_CONFIG = """\
 AudioOutputMethod "alsa"
@@ -93,6 +94,23 @@ class ScreenReader:
     def __exit__(self, *exc):
         self.cleanups.close()
         return False
+
+    def wait_until_listening(self):
+        """Waits until Orca has told the accessibility registry that it listens for focus
+        changes: Orca 48 says "Screen reader on." before it registers any listener, and a
+        focus change that a program already running reported meanwhile went unheard."""
+        address = self.desktop.bus.call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                        "GetAddress")[0]
+        registry = Bus(address)
+        self.cleanups.callback(registry.close)
+
+        def events():
+            return [event for _, event in registry.call(
+                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                "GetRegisteredEvents")[0]]
+
+        wait_for("Orca's focus listener with the accessibility registry",
+                 lambda: "Object:StateChanged:Focused" in events(), seen=events)
 
     def own(self, process):
         """A process of this reader's own, killed by its id when the reader goes (Orca takes

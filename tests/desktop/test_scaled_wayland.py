@@ -199,23 +199,16 @@ def test_it_draws_natively_at_the_outputs_scale(desktop, launch):
     XWayland it would draw at 1, scaled up."""
     program = launch(env={"WAYLAND_DEBUG": "client"})
 
-    def surface_requests():
-        # libwayland 1.21 names an object wl_surface@N, 1.23 wl_surface#N.
-        return [line for line in program.stderr().splitlines()
-                if re.search(r"-> wl_surface[@#]", line)]
+    def buffer_widths():
+        # libwayland 1.21 names an object wl_buffer@N, 1.23 wl_buffer#N.
+        return [int(width) for width in re.findall(
+            r"create_buffer\(new id wl_buffer[@#]\d+, \d+, (\d+), \d+,", program.stderr())]
 
-    # Until a frame is committed, or the program has connected to Wayland for nothing more
-    # than to ask the outputs' scale, and gone on through XWayland.
-    try:
-        wait_for("a frame committed on Wayland",
-                 lambda: any(".commit()" in line for line in surface_requests()), timeout=15,
-                 interval=0.2)
-    except AssertionError:
-        pass
-    assert surface_requests(), "not a native Wayland client"
-    widths = [int(width) for width in re.findall(
-        r"create_buffer\(new id wl_buffer[@#]\d+, \d+, (\d+), \d+,", program.stderr())]
-    assert max(widths, default=0) >= round(1.5 * client_size()[0]), \
+    # A program through XWayland connects to Wayland only to ask the outputs' scale, and
+    # draws into no buffer there.
+    widths = wait_for("a buffer drawn on Wayland, as a native client draws", buffer_widths,
+                      timeout=15, interval=0.2)
+    assert max(widths) >= round(1.5 * client_size()[0]), \
         "a native Wayland client drawing at less than the output's scale: %s" % widths
 
 

@@ -238,7 +238,7 @@ class KWinWaylandSession(NestedWaylandSession):
         super().begin()
         # KWin 6 (Debian 13) leaves its nested output unscaled whatever --scale says: the
         # session scales it as System Settings does, through kscreen-doctor. KWin 5 takes
-        # --scale, and the package is not installed for it.
+        # --scale, and the same scale set again there changes nothing.
         if self.scale != 1 and shutil.which("kscreen-doctor"):
             self.run("kscreen-doctor", "output.X11-0.scale.%g" % self.scale)
 

@@ -1,10 +1,11 @@
 #pragma once
 // A group frame as assistive technology reads it: Qt's panel named by its caption, whose
-// caption is also its text, one line where the frame draws it. Qt 6.4 gives the caption only
+// caption is also its text, one line where the frame draws it. Qt gives the caption only
 // as the panel's name, and Orca's flat review reads no name of a container: it read the
 // options' rows and never the captions above them, which GTK's frames give as labels. It
 // serves any QGroupBox, as the runtime's frames are its only ones: Qt asks for the interface
 // while the QGroupBox is still being built, before it is one of ours.
+// Qt workaround: 6.4.2 to 6.8.2 (QAccessibleGroupBox has no text); no QTBUG known, no fix yet.
 
 #include <QAccessibleWidget>
 #include <QGroupBox>

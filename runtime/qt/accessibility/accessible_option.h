@@ -1,5 +1,5 @@
 #pragma once
-// An option button as assistive technology reads it. Qt 6.4 labels every option by its group
+// An option button as assistive technology reads it. Qt labels every option by its group
 // frame, so a screen reader says the group's name again at each arrow, and it has no
 // member-of relation, so a screen reader cannot tell an option's place in its group. This one
 // is labelled by nothing but its caption, leaving the group's name to be said once, on entering
@@ -8,6 +8,7 @@
 // action. It serves any QRadioButton, as the runtime's options are its only ones: Qt asks for
 // an option's interface while the QRadioButton is still being built, before it is one of
 // ours.
+// Qt workaround: 6.4.2 to 6.8.2 (QAccessibleWidget::relations); no QTBUG known, no fix yet.
 
 #include <QAccessibleWidget>
 #include <QRadioButton>

@@ -1,8 +1,9 @@
 #pragma once
-// The display box as assistive technology reads it. Qt 6.4's own interface for a line edit
+// The display box as assistive technology reads it. Qt's own interface for a line edit
 // reports no text attributes by an empty run at every offset, which Orca joins into a run one
 // character short: it then reads the line a second time with its last face dropped. This one
 // reports a single run over the whole text, and is otherwise the plain editable text box.
+// Qt workaround: 6.4.2 to 6.8.2 (QAccessibleLineEdit::attributes); no QTBUG known, no fix yet.
 
 #include <QAccessibleWidget>
 #include <QLineEdit>

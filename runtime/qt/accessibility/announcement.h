@@ -12,6 +12,7 @@ namespace kestrovel::runtime::qt {
 // notification when it shows (Orca 48 no longer does, and hears Qt 6.8's announcements); it is
 // hidden again at once, so that a screen reader's review of the window, which reads what is
 // showing, never finds a line the window does not show.
+// Qt workaround: the notification, before 6.8 only; Qt 6.8's QAccessibleAnnouncementEvent ends it.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 class Announcement final : public QObject {
 #else

@@ -20,7 +20,9 @@ QAccessibleInterface* accessibleAnnouncement(const QString&, QObject* object) {
 #endif
 
 // A plain widget that is a window (the program's; a message box is a dialog of its own kind)
-// is a window to screen readers too, not the filler Qt reports for it.
+// is a window to screen readers too, not the filler Qt reports for it, and hears of its own
+// activation, which Qt's bridge sends for windows alone.
+// Qt workaround: 6.4.2 to 6.8.2 (a plain QWidget's role is Client); no QTBUG known, no fix yet.
 QAccessibleInterface* accessibleWindow(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     return className == QLatin1String("QWidget") && widget != nullptr && widget->isWindow()

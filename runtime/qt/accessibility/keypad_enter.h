@@ -11,6 +11,7 @@ namespace kestrovel::runtime::qt {
 // its where-am-I (keypad Enter) began with a spoken "return". As Qt's bridge does for every
 // other key, the key is held until the listeners answer and then delivered, unless one of them
 // kept it for itself.
+// Qt workaround: 6.4.2 to 6.8.2 (QSpiApplicationAdaptor); no QTBUG known, no fix yet.
 class KeypadEnterToListeners final : public QObject {
 public:
     // Takes a keypad Enter from the window system while assistive technology listens, before

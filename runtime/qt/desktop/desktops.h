@@ -18,9 +18,10 @@ struct Desktop {
 
 // GNOME has no taskbar, so "no taskbar button" asks for nothing there, and both GNOME and
 // KWin keep a utility window out of their window switchers: a normal window is the way back
-// to a covered one. On their Wayland sessions Qt 6.4 would draw its own title bar with
-// minimise and maximise (GNOME), or KWin would list the window in its taskbar and minimise
-// it for real (KDE); through XWayland the window manager draws the frame from the hints.
+// to a covered one. On their Wayland sessions Qt would draw its own title bar with minimise
+// and maximise (GNOME), or KWin would list the window in its taskbar and minimise it for real
+// (KDE); through XWayland the window manager draws the frame from the hints.
+// Qt workaround: 6.4.2 to 6.8.2 (Qt Wayland's bradient, no skip-taskbar flag); see title_bar.h.
 inline constexpr auto kDesktops = std::to_array<Desktop>({
     {.name = "gnome", .utilityType = false, .skipTaskbar = false, .throughXWayland = true},
     {.name = "gnome-classic", .utilityType = false, .skipTaskbar = false, .throughXWayland = true},

@@ -67,11 +67,13 @@ void setAsideDevicesNamedAsFiles() {
     }
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 void stayReachableByScreenReaders() {
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
 }
+#endif
 
 void preferXWayland(const Desktop& desktop) {
     Session session{
@@ -99,7 +101,9 @@ void preferXWayland(const Desktop& desktop) {
 void prepareDesktopEnvironment(const Desktop& desktop) {
     setAsideDevicesNamedAsFiles();
     preventSessionBusAutolaunch();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     stayReachableByScreenReaders();
+#endif
     preferXWayland(desktop);
 }
 

@@ -17,7 +17,8 @@ namespace kestrovel::runtime::qt {
 //   root window is announced before its bridge listens.)
 // - Screen readers started later still find the program, as they find GTK programs: Qt 6.4
 //   reads the desktop's "screen reader on" switch once, at start, and never again, so the
-//   program always registers with the desktop's accessibility bus.
+//   program always registers with the desktop's accessibility bus there.
+//   Qt workaround: 6.4.2 only; 6.8.2 follows org.a11y.Status itself, and is left to it.
 // - XWayland where the desktop's row asks for it (desktops.h).
 void prepareDesktopEnvironment(const Desktop& desktop);
 

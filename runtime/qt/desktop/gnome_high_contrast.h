@@ -1,10 +1,11 @@
 #pragma once
 // GNOME's high-contrast switch (Settings, Accessibility: org.gnome.desktop.a11y.interface
-// high-contrast). GNOME gives GTK its high-contrast theme for it; Qt 6.4 takes nothing from
+// high-contrast). GNOME gives GTK its high-contrast theme for it; Qt takes nothing from
 // that theme, so the program follows the switch itself, as it follows Windows' high contrast:
 // Qt's classic controls, whose every edge is drawn in the scheme's colours, in GTK's
 // high-contrast colours, black on white. Fusion derives its outlines from the window colour,
 // and on white they stay a light grey.
+// Qt workaround: 6.4.2 to 6.8.2; Qt 6.10's QAccessibilityHints::contrastPreference reads it.
 
 #include <QPalette>
 

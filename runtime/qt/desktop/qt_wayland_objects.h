@@ -2,6 +2,7 @@
 // The Wayland objects behind Qt's own connection and window, for the requests Qt gives no
 // public way to make. Each is null where Qt runs on no Wayland compositor. The only place
 // that reads Qt's private headers.
+// Qt workaround: 6.4.2 to 6.8.2 name no window's xdg_toplevel in public; 6.5 names the rest.
 
 #include <QSize>
 #include <QWindow>

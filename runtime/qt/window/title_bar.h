@@ -1,11 +1,12 @@
 #pragma once
 // The frame of a fixed tool window where the program draws its own: a native Wayland client
-// with no frame from the compositor. Qt 6.4's own title bar there offers minimise and
+// with no frame from the compositor. Qt's own title bar there offers minimise and
 // maximise whatever the window asks, and a maximise ends a fixed-size window on a protocol
 // error (weston configures the maximised size, which the window cannot take). This one holds
 // the title and a close button only, moves the window when dragged, opens the compositor's
 // window menu on a right click, and dims while another window is active, as GTK's and
 // Breeze's bars do.
+// Qt workaround: Qt Wayland 6.4.2 to 6.8.2 (bradient); no QTBUG known, no fix yet.
 
 #include <QWidget>
 

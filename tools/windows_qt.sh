@@ -21,26 +21,24 @@ options=(
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_sql_sqlite=OFF -DFEATURE_system_sqlite=OFF
 )
-# Qt 6.8 is built with only what the program uses: Core, Gui and Widgets with the Windows
-# platform and the Windows styles; every widget, dialog, format and service of Qt's that it
-# never shows stays out, and everything is built for size, each function in a section of its
-# own, so that the program's link keeps only what it calls. What stays in though unused, the
-# Windows styles' own sources name (input dialog, tool bar, dock, item views, tab widget,
-# graphics view and effects, style sheets). Stack-clash protection stays out: Windows probes
-# every large stack frame itself.
-if dpkg --compare-versions "$version" ge 6.8; then
-    sections="-ffunction-sections -fdata-sections"
-    options+=(-DFEATURE_optimize_size=ON "-DCMAKE_C_FLAGS=$sections" "-DCMAKE_CXX_FLAGS=$sections")
-    for feature in pdf movie textmarkdownreader textmarkdownwriter textodfwriter freetype \
-        mimetype sessionmanager permissions sharedmemory systemsemaphore process \
-        imageformat_ppm imageformat_xbm style_fusion calendarwidget datetimeedit dial \
-        fontcombobox fontdialog colordialog filedialog progressdialog errormessage wizard \
-        mdiarea treewidget listwidget tablewidget columnview undoview lcdnumber \
-        keysequenceedit toolbox statusbar sizegrip splashscreen textbrowser syntaxhighlighter \
-        systemtrayicon datawidgetmapper fscompleter scroller stack_clash_protection; do
-        options+=("-DFEATURE_$feature=OFF")
-    done
-fi
+# Only what the program uses: Core, Gui and Widgets with the Windows platform and the Windows
+# styles; every widget, dialog, format and service of Qt's that it never shows stays out, and
+# everything is built for size, each function in a section of its own, so that the program's
+# link keeps only what it calls. What stays in though unused, the Windows styles' own sources
+# name (input dialog, tool bar, dock, item views; in 6.8 tab widget, graphics view and
+# effects, style sheets). Stack-clash protection (6.8) stays out: Windows probes every large
+# stack frame itself. A feature that a version does not have is one it leaves out anyway.
+sections="-ffunction-sections -fdata-sections"
+options+=(-DFEATURE_optimize_size=ON "-DCMAKE_C_FLAGS=$sections" "-DCMAKE_CXX_FLAGS=$sections")
+for feature in pdf movie textmarkdownreader textmarkdownwriter textodfwriter freetype \
+    mimetype sessionmanager permissions sharedmemory systemsemaphore process imageformat_ppm \
+    imageformat_xbm style_fusion calendarwidget datetimeedit dial fontcombobox fontdialog \
+    colordialog filedialog progressdialog errormessage wizard mdiarea treewidget listwidget \
+    tablewidget columnview undoview lcdnumber keysequenceedit toolbox statusbar sizegrip \
+    splashscreen textbrowser syntaxhighlighter systemtrayicon datawidgetmapper fscompleter \
+    scroller stack_clash_protection; do
+    options+=("-DFEATURE_$feature=OFF")
+done
 key=$(printf '%s\n' "$version" "${options[@]}" "$(sha256sum <"$toolchain")" | sha256sum | cut -c1-16)
 prefix=${XDG_CACHE_HOME:-$HOME/.cache}/kestrovel/qt-${version}-mingw-w64-static-$key
 if [ -f "$prefix/.complete" ]; then

@@ -67,6 +67,8 @@ build_windows() { # dir, cmake options...
     local dir=$1 qt
     shift
     qt=$(tools/windows_qt.sh)
+    # CMake keeps the Qt it found first: a build made against another Qt is configured anew.
+    grep -qsxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$dir/CMakeCache.txt" || rm -f "$dir/CMakeCache.txt"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=packaging/windows/mingw-w64.cmake \
         -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release \
         -DKESTROVEL_WERROR=ON "$@"

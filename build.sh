@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 or 13 machine for Kestrovel, builds it, and runs the program, its tests or
-# its benchmarks, installs it, or builds it for Windows. `test` runs the whole suite, then again
-# under the sanitizers, and checks that the build is reproducible; `suite` runs it once:
-#   ./build.sh run | test | suite | bench | install | windows
+# its benchmarks, installs it, or builds it for Windows:
+#   ./build.sh run | test | bench | install | windows
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -100,7 +99,7 @@ run)
     configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     exec build/app/kestrovel
     ;;
-test | suite)
+test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
         "${windows_test_packages[@]}"
     # The Windows build and its Qt-free tests, which the Linux suite runs under Wine.
@@ -109,7 +108,6 @@ test | suite)
     configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVEL_REQUIRE_ALL_TESTS=ON \
         -DKESTROVEL_WINDOWS_BUILD="$PWD/build-windows-test"
     run_tests build-test
-    if [ "$1" = suite ]; then exit 0; fi
     configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROVEL_SANITIZE=ON \
         -DKESTROVEL_REQUIRE_ALL_TESTS=ON
     run_tests build-sanitize
@@ -154,7 +152,7 @@ install)
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$PWD"/build/kestrovel_*.deb
     ;;
 *)
-    echo "usage: $0 run | test | suite | bench | install | windows" >&2
+    echo "usage: $0 run | test | bench | install | windows" >&2
     exit 2
     ;;
 esac

@@ -113,9 +113,14 @@ class XSession(Session):
         return self.run("xclip", "-o", "-selection", "clipboard", check=False).stdout
 
     def wait_for_window(self, name, timeout=10.0):
-        """The first viewable window named `name`, once there is one."""
-        return wait_for("a window named %r shown" % name,
-                        lambda: self.x.visible_windows(name), timeout, interval=0.1,
+        """The first viewable window named `name` that the window manager manages (it has a
+        WM_STATE), once there is one. mutter 48 draws each frame in a window of its frames
+        client that carries the framed window's name, and that window can show first."""
+        def managed():
+            return [wid for wid in self.x.visible_windows(name)
+                    if self.x.property(wid, "WM_STATE")]
+
+        return wait_for("a window named %r shown" % name, managed, timeout, interval=0.1,
                         seen=lambda: "the windows %s" % self.x.names_shown())[0]
 
     def window_origin(self, window):

@@ -91,14 +91,10 @@ class XDisplay:
         return list(below(self.root))
 
     def visible_windows(self, name=None, pid=None):
-        """The ids of the viewable windows named `name`, or owned by process `pid`; those the
-        window manager manages (with a WM_STATE) first. mutter 48 draws each frame in a
-        window of its frames client (mutter-x11-frames) that carries the framed window's
-        name, and comes before it."""
-        found = [wid for wid in self.all_windows() if self.is_viewable(wid)
-                 and (name is None or self.name(wid) == name)
-                 and (pid is None or self.property(wid, "_NET_WM_PID") == [pid])]
-        return sorted(found, key=lambda wid: not self.property(wid, "WM_STATE"))
+        """The ids of the viewable windows named `name`, or owned by process `pid`."""
+        return [wid for wid in self.all_windows() if self.is_viewable(wid)
+                and (name is None or self.name(wid) == name)
+                and (pid is None or self.property(wid, "_NET_WM_PID") == [pid])]
 
     def names_shown(self):
         """The names of every viewable window: what a wait for one saw instead."""

@@ -3,6 +3,7 @@
 #include "runtime/program_description.h"
 #ifndef _WIN32
 #include "runtime/qt/accessibility/keypad_enter.h"
+#include "runtime/qt/accessibility/late_bridge.h"
 #endif
 
 #include <QApplication>
@@ -11,7 +12,7 @@ namespace kestrovel::runtime::qt {
 
 // The QApplication the program runs. On Linux, a keypad Enter reaches a screen reader by its
 // own name before Qt's bridge, which watches every event the application has, can name it
-// "Return".
+// "Return"; and a bridge that connects after the window is active still hears of it.
 class Application final : public QApplication {
 public:
     Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -21,6 +22,7 @@ public:
 #ifndef _WIN32
 private:
     KeypadEnterToListeners keypadEnter_;
+    ActiveWindowToLateBridge lateBridge_;
 #endif
 };
 

@@ -9,6 +9,7 @@ import subprocess
 
 import pytest
 
+from harness.late_accessibility_bus import late_session_bus
 from harness.screen_reader import (ScreenReader, announcement_said, button_said, option_said,
                                    orca_version, panel_said, window_said)
 from harness.x11 import XSession
@@ -73,6 +74,19 @@ def with_orca(user, launch):
     user.orca.says(window_said("Kestrovel"))
     user.orca.says(button_said("Quit"))
     return user
+
+
+# 10 ms late silenced every launch of a program that dropped what it had to tell before its
+# accessibility bridge was up; 300 ms is longer than a window takes to show and activate.
+@pytest.mark.parametrize("delay", [0.01, 0.1, 0.3], ids=["10 ms", "100 ms", "300 ms"])
+def test_the_window_is_spoken_when_the_accessibility_bus_answers_late(desktop, user, launch,
+                                                                      delay):
+    user.start_orca()
+    launch(env={"DBUS_SESSION_BUS_ADDRESS": late_session_bus(desktop, delay)})
+    user.orca.says(window_said("Kestrovel"))
+    user.orca.says(button_said("Quit"))
+    user.choose_three_d6()
+    user.key("space", announcement_said(LINE))
 
 
 def test_every_step_and_every_roll_is_spoken(with_orca):

@@ -12,9 +12,9 @@ from harness import accessible
 from harness.base import TimedOut, wait_for
 from harness.desktops import GNOME, WESTON, for_desktops
 from harness.program_window import (TEN_FACES_OF_A_D100, buttons_in, client_size,
-                                    display_text, find_picture, own_title_bar, picture,
-                                    roll_ten_d100, selector, wait_until_active,
-                                    wait_until_shown)
+                                    controls_changed, display_text, find_picture,
+                                    own_title_bar, picture, roll_ten_d100, selector,
+                                    wait_until_active, wait_until_shown)
 
 under_x = for_desktops(lambda d: d.family is not WESTON)
 # Where the window switcher is the way back to a covered window.
@@ -291,6 +291,28 @@ def test_westons_states_show_the_form_whole_in_the_middle_and_end_nothing(deskto
              seen=lambda: "it at %s" % (find_picture(desktop.screen_image(), image),))
     own_window.click_close()
     assert own_window.program.ended_with() == 0
+
+
+@weston
+@pytest.mark.parametrize("drag", [(-300, -300), (300, 300)], ids=["smaller", "larger"])
+def test_a_resizing_drag_leaves_the_window_as_it_was(desktop, own_window, drag):
+    """weston resizes any window by Super and a right-button drag, telling it each size as a
+    maximum to keep within: the fixed window keeps its own, the form whole at its place."""
+    x, y = own_window.origin
+    width, height = client_size()
+    desktop.point_at(x + width - 40, y + height // 2)
+    before = desktop.screen_image()
+    desktop.xdotool("keydown", "super", "mousedown", "3", "sleep", "0.2",
+                    "mousemove_relative", "--", str(drag[0] // 2), str(drag[1] // 2),
+                    "sleep", "0.2", "mousemove_relative", "--", str(drag[0] - drag[0] // 2),
+                    str(drag[1] - drag[1] // 2), "sleep", "0.2", "mouseup", "3",
+                    "keyup", "super")
+    desktop.point_at(x - 20, y - 60)  # away from the form, over weston's own background
+    time.sleep(1.0)  # what a window that took the size would have shown by then
+    shot = desktop.screen_image()
+    assert find_picture(shot, picture()) == own_window.origin
+    assert controls_changed(before, shot, own_window.origin) == []
+    assert own_window.program.poll() is None, "the program ended"
 
 
 @weston

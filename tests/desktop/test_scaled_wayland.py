@@ -12,8 +12,8 @@ import pytest
 from harness.base import wait_for
 from harness.colour_schemes import adwaita_dark, breeze_dark
 from harness.contrast import FocusCue, contrast
-from harness.program_window import (box, buttons_in, client_size, find_picture, own_title_bar,
-                                    picture)
+from harness.program_window import (box, buttons_in, client_size, controls_changed,
+                                    find_picture, own_title_bar, picture)
 from harness.wayland import GnomeShellSession, KWinWaylandSession, MutterWaylandSession
 
 
@@ -160,10 +160,19 @@ def test_each_focus_cue_is_seen_at_the_scale(scaled, desktop, launch):
 def test_the_desktops_states_end_nothing_and_leave_the_form_at_its_place(scaled, desktop, launch,
                                                                         state):
     # Natively the window is the desktop's to maximise, fullscreen or tile: the form must
-    # show whole where the state puts it, come back to its place after it, and the program
-    # never end on a protocol error.
+    # show whole where the state puts it, come back to its place after it, its controls as
+    # they were (KWin, leaving fullscreen, offered a size without its title bar, which cut
+    # off the bottom row), and the program never end on a protocol error.
     enter, leave, where = scaled.states[state]
     program, _, shown = launch_and_find(scaled, desktop, launch)
+
+    def settled():  # the same controls twice, half a second apart
+        first = scaled.screen(desktop)
+        time.sleep(0.5)
+        second = scaled.screen(desktop)
+        return second if not controls_changed(first, second, shown, scaled.scale) else None
+
+    before = wait_for("the form's controls settled", settled, timeout=10.0)
     drawn = picture(scaled.scale)
     left, top, width, height = scaled.output(desktop)
     form = tuple(round(v * scaled.scale) for v in client_size())
@@ -187,6 +196,12 @@ def test_the_desktops_states_end_nothing_and_leave_the_form_at_its_place(scaled,
         leave(desktop)
     wait_for("the form back at its place", lambda: form_at() == shown, timeout=5.0,
              interval=0.2, seen=lambda: "it at %s" % (form_at(),))
+
+    def changed():
+        return controls_changed(before, scaled.screen(desktop), shown, scaled.scale)
+
+    wait_for("the controls as they were", lambda: not changed(), timeout=5.0, interval=0.2,
+             seen=lambda: "%s changed" % changed())
     assert program.poll() is None, "the program ended"
 
 

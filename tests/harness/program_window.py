@@ -142,6 +142,25 @@ def shows_picture_at(shot, image, place, scale=1):
                for x, y in samples(scale))
 
 
+# The controls along the form's bottom edge, the first a window cut short loses.
+BOTTOM_ROW = ("cmdRoll", "txtDisp", "cmdQuit")
+
+
+def controls_changed(before, after, origin, scale=1, names=BOTTOM_ROW):
+    """Which of the controls `names` the screenshot `after` shows otherwise than `before` did
+    (PIL RGB images at `scale`, the client area's top-left at `origin` in both)."""
+    from PIL import ImageChops, ImageStat
+
+    changed = []
+    for name in names:
+        left, top, right, bottom = (round(v * scale) for v in box(name))
+        area = (origin[0] + left, origin[1] + top, origin[0] + right, origin[1] + bottom)
+        apart = ImageStat.Stat(ImageChops.difference(before.crop(area), after.crop(area)))
+        if sum(apart.mean) / 3 > 4:
+            changed.append(name)
+    return changed
+
+
 def buttons_in(strip):
     """How many buttons a strip across a title bar's right end shows: runs of columns with a
     glyph pixel, one that stands 2.5:1 from the bar's own colour (its commonest), light or

@@ -16,9 +16,10 @@ namespace kestrovel::runtime::qt {
 bool compositorFramesWindows();
 
 // Tells the compositor the window keeps its fixed size, as Qt does, and lifts the window's
-// own limits: xdg-shell obliges a window to take the size of a maximised, fullscreen or
-// tiled state, which some compositors give a fixed window all the same (weston, sway), and
-// a window that kept its size would end on the protocol error. Once the window is shown.
+// own limits: xdg-shell obliges a window to take the size of a maximised or fullscreen
+// state, which some compositors give a fixed window all the same (weston, sway), and a
+// window that kept its size would end on the protocol error. Once the window is shown; the
+// window itself keeps its size in the other states.
 void fixSizeForCompositorOnly(QWidget& window);
 
 // The compositor's menu for the window (move, always on top, close...) at `at` in the

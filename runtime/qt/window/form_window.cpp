@@ -42,6 +42,7 @@ FormWindow::FormWindow(const WindowRecord& record, const WindowFrame& frame)
     : picturePath_(toQString(record.picture)), picture_(picturePath_, 1.0),
       clientSize_(pixels(record.clientWidth), pixels(record.clientHeight)),
       clientOrigin_(0, frame.ownTitleBar ? TitleBar::kHeight : 0),
+      fixedSize_(clientSize_.width(), clientOrigin_.y() + clientSize_.height()),
       takesCompositorsSize_(frame.takesCompositorsSize), iconFiles_(iconFiles(record.iconSizes)) {
     setObjectName(toQString(record.name));
     setWindowTitle(toQString(record.caption));
@@ -52,7 +53,7 @@ FormWindow::FormWindow(const WindowRecord& record, const WindowFrame& frame)
     setWindowFlags(frame.flags);
     // Qt::Tool clears this, and closing the only window must end the program.
     setAttribute(Qt::WA_QuitOnClose, true);
-    setFixedSize(clientSize_.width(), clientOrigin_.y() + clientSize_.height());
+    setFixedSize(fixedSize_);
     if (frame.ownTitleBar) {
         titleBar_ = new TitleBar(*this); // owned by the window
     }
@@ -74,15 +75,23 @@ void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setAttribute(Qt::WA_KeyboardFocusChange);
     activateWindow();
-    if (std::exchange(takesCompositorsSize_, false)) {
+    if (takesCompositorsSize_ && !std::exchange(limitsLifted_, true)) {
         // Once Qt has shown the window: its toplevel is made then.
         QMetaObject::invokeMethod(
             this, [this] { fixSizeForCompositorOnly(*this); }, Qt::QueuedConnection);
     }
 }
 
+// Only a maximised or fullscreen window must take the size a compositor gives; in any other
+// state that size is a hint or a most (KWin's on leaving fullscreen, without its title bar;
+// weston's resizing drag), and the window keeps its own, as a fixed Qt window does.
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (limitsLifted_ && size() != fixedSize_ &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        resize(fixedSize_);
+        return;
+    }
     placeClientArea();
 }
 

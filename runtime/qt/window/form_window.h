@@ -3,8 +3,8 @@
 // its natural size over the back colour. It takes the focus when shown and is never left
 // minimised. Where the program draws its own frame (title_bar.h), the title bar is part of
 // the window and the client area lies below it. Where a compositor makes it larger (a
-// maximised, fullscreen or tiled native Wayland window), the client area keeps its size in
-// the middle of the back colour, below the title bar but in fullscreen.
+// maximised or fullscreen native Wayland window), the client area keeps its size in the
+// middle of the back colour, below the title bar but in fullscreen.
 
 #include "runtime/qt/desktop/window_frame.h"
 #include "runtime/qt/desktop/x11_window_state.h"
@@ -51,9 +51,11 @@ private:
     TitleBar* titleBar_ = nullptr; // where the program draws its own frame
     QSize clientSize_;
     QPoint clientOrigin_;
+    QSize fixedSize_; // the window's own, title bar and all
     bool takesCompositorsSize_;
-    QStringList iconFiles_;  // until the window manager has every size of the icon
-    bool restoring_ = false; // from a minimise, until the window manager shows it again
+    bool limitsLifted_ = false; // for the compositor's states, once the window is shown
+    QStringList iconFiles_;     // until the window manager has every size of the icon
+    bool restoring_ = false;    // from a minimise, until the window manager shows it again
     std::unique_ptr<WindowStateWatch> stateWatch_;
 };
 

@@ -41,14 +41,15 @@ template <typename Source> void BM_Draw(benchmark::State& state) {
     }
 }
 
-// A block read from the system's generator, with and without the health check the shipped
+// A block read from the system's generator, with and without the health tests the shipped
 // sequence runs on it; per word, so per draw.
 void BM_RefillPerDraw(benchmark::State& state, bool checked) {
     std::array<std::uint32_t, SystemUniformDraw::kBlockWords> block{};
+    kestrovel::runtime::BlockHealth health;
     for (auto _ : state) {
         kestrovel::runtime::fillFromSystem(block);
         if (checked) {
-            kestrovel::runtime::checkBlockHealth(block);
+            health.check(block);
         }
         benchmark::DoNotOptimize(block);
     }

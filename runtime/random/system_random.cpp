@@ -14,6 +14,9 @@
 // clang-format on
 #else
 #include <sys/random.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 namespace kestrovel::runtime {
@@ -35,22 +38,57 @@ void fillFromSystem(std::span<std::uint32_t> words) {
     }
 }
 #else
+namespace {
+
+// A signal can cut a read short or off; a run of interruptions this long with no byte read
+// is a loop, not bad luck.
+constexpr int kMostInterruptions = 100;
+// A kernel whose generator has not gathered enough entropy yet (early in boot) makes a read
+// wait: the program asks without waiting and gives it this long before it says so.
+constexpr auto kReadyWait = std::chrono::seconds(1);
+constexpr auto kReadyPoll = std::chrono::milliseconds(10);
+
+} // namespace
+
 void fillFromSystem(std::span<std::uint32_t> words) {
     auto* bytes = reinterpret_cast<unsigned char*>(words.data());
     std::size_t left = words.size_bytes();
-    // A signal can cut a long read short; what has been read stays and the rest is read on.
+    int interruptions = 0;
+    const auto readyBy = std::chrono::steady_clock::now() + kReadyWait;
     while (left > 0) {
-        const ssize_t read = getrandom(bytes, left, 0);
+        errno = 0;
+        const ssize_t read = getrandom(bytes, left, GRND_NONBLOCK);
         if (read < 0) {
-            if (errno == EINTR) {
+            const int error = errno;
+            if (error == EINTR && ++interruptions < kMostInterruptions) {
                 continue;
             }
-            raiseRandomSourceUnavailable(std::generic_category().message(errno));
+            if (error == EINTR) {
+                raiseRandomSourceUnavailable("the system call was interrupted " +
+                                             std::to_string(kMostInterruptions) +
+                                             " times in a row");
+            }
+            if (error == EAGAIN && std::chrono::steady_clock::now() < readyBy) {
+                std::this_thread::sleep_for(kReadyPoll);
+                continue;
+            }
+            if (error == EAGAIN) {
+                raiseRandomSourceUnavailable(
+                    "the kernel's generator was not ready within a second (it gathers "
+                    "entropy after boot)");
+            }
+            raiseRandomSourceUnavailable(error != 0 ? std::generic_category().message(error)
+                                                    : "the system call failed and gave no "
+                                                      "reason");
         }
         // A call that makes no progress would make none the next time either.
         if (read == 0) {
             raiseRandomSourceUnavailable("the system call returned no bytes");
         }
+        if (static_cast<std::size_t>(read) > left) {
+            raiseRandomSourceUnavailable("the system call returned more bytes than asked for");
+        }
+        interruptions = 0;
         bytes += read;
         left -= static_cast<std::size_t>(read);
     }

@@ -1,7 +1,5 @@
 #include "runtime/random/system_uniform_draw.h"
 
-#include "runtime/random/health_check.h"
-
 #include <utility>
 
 namespace kestrovel::runtime {
@@ -12,7 +10,7 @@ SystemUniformDraw::SystemUniformDraw(Fill fill) : fill_(std::move(fill)) {
 
 void SystemUniformDraw::refill() {
     fill_(block_);
-    checkBlockHealth(block_);
+    health_.check(block_);
     used_ = 0;
 }
 

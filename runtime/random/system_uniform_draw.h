@@ -2,6 +2,7 @@
 // The uniform draw the program runs on, taken from the operating system's cryptographic
 // generator.
 
+#include "runtime/random/health_check.h"
 #include "runtime/random/system_random.h"
 #include "runtime/uniform_draw.h"
 
@@ -17,7 +18,7 @@ namespace kestrovel::runtime {
 // possible, 1 never, and every one of the 2^24 values equally likely. Words are read in
 // blocks, so that a draw costs a load and not a system call. Nothing seeds the sequence and
 // nothing stands in for the system's generator: a fill that fails, or a block that fails
-// the health check, raises its error.
+// the health tests, raises its error, and no draw is taken from that block.
 class SystemUniformDraw final : public UniformDraw {
 public:
     using Fill = std::function<void(std::span<std::uint32_t>)>;
@@ -38,6 +39,7 @@ private:
     void refill();
 
     Fill fill_;
+    BlockHealth health_;
     std::array<std::uint32_t, kBlockWords> block_{};
     std::size_t used_ = kBlockWords;
 };

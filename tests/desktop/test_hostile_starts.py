@@ -15,7 +15,7 @@ import pytest
 from harness.base import require, wait_for
 from harness.fake_compositor import ANSWERS, ANSWERS_ONCE, SILENT, FakeCompositor
 from harness.program import SANITIZED
-from harness.program_window import click, client_size, wait_until_shown
+from harness.program_window import click, client_size, roll_ten_d100, wait_until_shown
 from harness.x11 import XSession
 
 SHIM = os.environ.get("KESTROVEL_GETRANDOM_SHIM")
@@ -146,17 +146,49 @@ def test_a_wayland_socket_handed_to_it_is_never_taken(desktop, launch, tmp_path)
     assert report_lines(program.stderr()) == [UNAVAILABLE % "the system call returned no bytes"]
 
 
+STUCK = "it gave one byte 6 times in a row, as a stuck source does"
+FAR_FROM_UNIFORM = "it gave one byte 20 times in 512, as a source far from uniform does"
+
+
+# Each a way getrandom(2) breaks, or a source that passes for working and is not: shown as
+# rolls, the alternating words gave 1 : 6 : 1 : 6 for ten d6, the stuck top byte all 6s, the
+# counter all 1s.
 @pytest.mark.parametrize("mode, reason", [
     ("no-bytes", "the system call returned no bytes"),
-    ("zeros", "it gave the same value 3 times in a row, as a stuck source does"),
     (str(errno.ENOSYS), "Function not implemented"),
     (str(errno.EPERM), "Operation not permitted"),
-], ids=["the call returns no bytes", "zero bytes only", "no such call", "filtered out"])
+    (str(errno.EINTR), "the system call was interrupted 100 times in a row"),
+    ("0", "the system call failed and gave no reason"),
+    ("not-ready", "the kernel's generator was not ready within a second (it gathers entropy "
+                  "after boot)"),
+    ("too-many", "the system call returned more bytes than asked for"),
+    ("zeros", STUCK),
+    ("alternating", FAR_FROM_UNIFORM),
+    ("top-byte-stuck", STUCK),
+    ("counter", STUCK),
+], ids=["the call returns no bytes", "no such call", "filtered out", "interrupted each time",
+        "failing with errno 0", "a generator not yet ready", "more bytes than asked",
+        "zero bytes only", "two words by turns", "the top byte stuck", "a counter"])
 def test_a_broken_generator_is_reported_at_start_and_shows_no_line(desktop, launch, mode,
                                                                    reason):
     program = launch({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": mode})
     assert close_the_report(desktop, program) == 1
     assert report_lines(program.stderr()) == [UNAVAILABLE % reason]
+
+
+def test_a_generator_that_repeats_its_block_is_reported_before_a_repeated_roll(desktop,
+                                                                               launch):
+    # Each read gives the same block of 1,024 words: the rolls from the second would repeat
+    # the first's. Ten d100 at each Space on Roll: the 103rd roll needs the second block.
+    program = launch({"LD_PRELOAD": SHIM, "KESTROVEL_GETRANDOM": "same-block"})
+    roll_ten_d100(desktop, wait_until_shown(desktop, desktop.wait_for_window("Kestrovel")))
+    desktop.keys("--repeat", "110", "--delay", "20", "space")
+    wait_for("the report on standard error", lambda: report_lines(program.stderr()),
+             timeout=10.0)
+    assert report_lines(program.stderr()) == [
+        UNAVAILABLE % "it gave the same block twice, as a source that repeats itself does"]
+    desktop.close_windows("Kestrovel")
+    assert program.ended_with() == 1
 
 
 def test_with_standard_error_a_pipe_nobody_reads_a_failure_is_still_reported(desktop, launch):

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -117,7 +118,20 @@ enum class Fault {
     randomSourceStuck,   // the system's source gives nothing but zero bytes on a refill
 };
 
-const QString kTenOnes = QStringLiteral("1 : 1 : 1 : 1 : 1 : 1 : 1 : 1 : 1 : 1");
+// The system's first block, a sound one so that it passes the health tests.
+constexpr std::uint32_t kFirstBlockSeed = 2027u;
+
+// The line of the last roll of ten d100 that the first block serves whole: face
+// floor(k x 100 / 2^24) + 1 of each word's top 24 bits k.
+QString lastLineOfTheFirstBlock() {
+    std::mt19937 words(kFirstBlockSeed);
+    words.discard(runtime::SystemUniformDraw::kBlockWords / 10 * 10 - 10);
+    QStringList faces;
+    for (int i = 0; i < 10; ++i) {
+        faces << QString::number((words() >> 8) * 100 / (1u << 24) + 1);
+    }
+    return faces.join(QStringLiteral(" : "));
+}
 
 // The draws and the Roll handler that meet one fault.
 class Injection {
@@ -187,9 +201,9 @@ private:
         if (fills_++ > 0 && fault_ == Fault::randomSourceFails) {
             runtime::raiseRandomSourceUnavailable("Resource temporarily unavailable");
         }
-        std::uint32_t small = 0;
+        std::mt19937 sound(kFirstBlockSeed);
         for (std::uint32_t& word : words) {
-            word = fills_ == 1 ? small++ : 0u;
+            word = fills_ == 1 ? sound() : 0u;
         }
     }
 
@@ -418,15 +432,15 @@ private Q_SLOTS:
             << Fault::unexpectedException << QStringList{} << ""
             << "Error 6: an unexpected failure: the library gave up"
             << "before";
-        // The system's source serves its first block of words (small ones, so every face is
-        // 1), then fails or gives nothing but zero bytes, inside a roll of ten.
+        // The system's source serves its first block of words, then fails or gives nothing
+        // but zero bytes, inside a roll of ten.
         QTest::newRow("the system's source fails")
             << Fault::randomSourceFails << QStringList{"opt10", "optd100"} << ""
-            << noSource + "Resource temporarily unavailable" << kTenOnes;
+            << noSource + "Resource temporarily unavailable" << lastLineOfTheFirstBlock();
         QTest::newRow("the system's source is stuck")
             << Fault::randomSourceStuck << QStringList{"opt10", "optd100"} << ""
-            << noSource + "it gave the same value 3 times in a row, as a stuck source does"
-            << kTenOnes;
+            << noSource + "it gave one byte 6 times in a row, as a stuck source does"
+            << lastLineOfTheFirstBlock();
     }
 
     void everyFailureIsReportedAndEndsTheProgram() {

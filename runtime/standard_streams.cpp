@@ -13,7 +13,7 @@ namespace kestrovel::runtime {
 // A Windows program has no inherited descriptors that a later file could take, and no
 // signal for a closed pipe.
 void openMissingStandardStreams() {}
-void ignoreClosedPipes() {}
+void ignoreSignalsOfFailedWrites() {}
 #else
 void openMissingStandardStreams() {
     for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
@@ -27,8 +27,9 @@ void openMissingStandardStreams() {
     }
 }
 
-void ignoreClosedPipes() {
+void ignoreSignalsOfFailedWrites() {
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 #endif
 

@@ -8,8 +8,9 @@ namespace kestrovel::runtime {
 // written into that file. Must run before anything else opens a file.
 void openMissingStandardStreams();
 
-// A write to a pipe nobody reads any more (`kestrovel |& less`, less since quit) fails and is
-// lost quietly, instead of ending the program before it can report anything.
-void ignoreClosedPipes();
+// A write to a pipe nobody reads any more (`kestrovel |& less`, less since quit), or to a
+// file past the size limit (`ulimit -f`), fails and is lost quietly, instead of ending the
+// program by a signal, with a core, before it can report anything.
+void ignoreSignalsOfFailedWrites();
 
 } // namespace kestrovel::runtime

@@ -3,12 +3,18 @@
 #include "runtime/runtime_error.h"
 
 #ifndef _WIN32
+#include <pthread.h>
 #include <sys/resource.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 #endif
 
+#include <cstddef>
 #include <string>
 
 namespace kestrovel::runtime {
@@ -21,9 +27,11 @@ namespace {
 
 // What the program needs to start, about twice what it holds once its window is up: 16 open
 // files and 180 MiB of address space under openbox, a few more of each on the big desktops,
-// whose accessibility and settings modules load beside it.
+// whose accessibility and settings modules load beside it. Of stack, fontconfig's parser
+// overflowed 64 KiB as it read the system's configuration, and worked in 128 KiB.
 constexpr rlim_t kOpenFilesNeeded = 32;
 constexpr rlim_t kAddressSpaceNeeded = rlim_t{512} << 20;
+constexpr rlim_t kStackNeeded = rlim_t{1} << 20;
 
 // Whether the limit could be met, raising its soft value where the hard one allows.
 bool meet(int resource, rlim_t needed) {
@@ -49,15 +57,61 @@ std::string mebibytes(rlim_t bytes) {
     return std::to_string(bytes >> 20) + " MiB";
 }
 
+std::string kibibytes(rlim_t bytes) {
+    return std::to_string(bytes >> 10) + " KiB";
+}
+
+// The descriptors already open: the standard three, and any the launcher left open. Where
+// the listing cannot be opened for want of a descriptor, every one is taken.
+rlim_t openDescriptors() {
+    std::error_code error;
+    std::filesystem::directory_iterator listing("/proc/self/fd", error);
+    if (error) {
+        return error == std::errc::too_many_files_open ? softLimit(RLIMIT_NOFILE) : 3;
+    }
+    rlim_t open = 0;
+    for (const std::filesystem::directory_iterator end; !error && listing != end;
+         listing.increment(error)) {
+        ++open;
+    }
+    return open - 1; // the listing's own
+}
+
+// A thread's stack is as large as the stack limit was when the program started (16 KiB at
+// the least): raising the limit leaves the threads that Qt and its libraries start small.
+void keepThreadStacksAtLeast(std::size_t bytes) {
+    pthread_attr_t defaults;
+    if (pthread_getattr_default_np(&defaults) != 0) {
+        return;
+    }
+    std::size_t size = 0;
+    if (pthread_attr_getstacksize(&defaults, &size) == 0 && size < bytes &&
+        pthread_attr_setstacksize(&defaults, bytes) == 0) {
+        pthread_setattr_default_np(&defaults);
+    }
+    pthread_attr_destroy(&defaults);
+}
+
 } // namespace
 
 void meetSystemLimits() {
-    if (!meet(RLIMIT_NOFILE, kOpenFilesNeeded)) {
+    // Counted free: a launcher can leave the program most of its descriptors taken.
+    const rlim_t open = openDescriptors();
+    if (!meet(RLIMIT_NOFILE, open + kOpenFilesNeeded)) {
         throw RuntimeError(ErrorNumber::systemLimit,
                            "the program may open only " + std::to_string(softLimit(RLIMIT_NOFILE)) +
-                               " files at once (ulimit -n), and it needs " +
-                               std::to_string(kOpenFilesNeeded) + " to start; nothing was changed");
+                               " files at once (ulimit -n), " + std::to_string(open) +
+                               " are open already, and it needs " +
+                               std::to_string(kOpenFilesNeeded) +
+                               " more to start; nothing was changed");
     }
+    if (!meet(RLIMIT_STACK, kStackNeeded)) {
+        throw RuntimeError(ErrorNumber::systemLimit,
+                           "the stack is limited to " + kibibytes(softLimit(RLIMIT_STACK)) +
+                               " (ulimit -s), and the program needs " + kibibytes(kStackNeeded) +
+                               " to start; nothing was changed");
+    }
+    keepThreadStacksAtLeast(kStackNeeded);
     if (softLimit(RLIMIT_AS) == RLIM_INFINITY) {
         return;
     }

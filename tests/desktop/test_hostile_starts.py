@@ -204,7 +204,9 @@ def test_with_standard_error_a_pipe_nobody_reads_a_failure_is_still_reported(des
 
 
 TOO_FEW_FILES = ("kestrovel: Error 10: the program may open only %d files at once (ulimit -n), "
-                 "and it needs 32 to start; nothing was changed\n")
+                 "%d are open already, and it needs 32 more to start; nothing was changed\n")
+TOO_LITTLE_STACK = ("kestrovel: Error 10: the stack is limited to %d KiB (ulimit -s), and the "
+                    "program needs 1024 KiB to start; nothing was changed\n")
 TOO_LITTLE_ADDRESS_SPACE = (
     "kestrovel: Error 8: not enough memory to start: the address space is limited to %d MiB "
     "(ulimit -v), and the program needs 512 MiB; nothing was changed\n")
@@ -219,18 +221,59 @@ def limited(which, value):
     return lambda: resource.setrlimit(which, (value, value))
 
 
-@pytest.mark.parametrize("which, value, report", [
-    pytest.param(resource.RLIMIT_NOFILE, 4, TOO_FEW_FILES % 4, marks=NOT_SANITIZED),
-    (resource.RLIMIT_NOFILE, 12, TOO_FEW_FILES % 12),
-    pytest.param(resource.RLIMIT_AS, 140000 * 1024, TOO_LITTLE_ADDRESS_SPACE % 136,
+def open_files_report(limit, inherited):
+    """The report of too few files, open the standard three and those inherited."""
+    return TOO_FEW_FILES % (limit, 3 + inherited)
+
+
+@pytest.mark.parametrize("which, value, inherited, report", [
+    pytest.param(resource.RLIMIT_NOFILE, 4, 0, open_files_report(4, 0), marks=NOT_SANITIZED),
+    (resource.RLIMIT_NOFILE, 12, 0, open_files_report(12, 0)),
+    # Enough for a program with the standard three alone, not with 58 more left open by the
+    # launcher: GLib trapped on its own pipes, or the X connection froze.
+    (resource.RLIMIT_NOFILE, 64, 58, open_files_report(64, 58)),
+    pytest.param(resource.RLIMIT_AS, 140000 * 1024, 0, TOO_LITTLE_ADDRESS_SPACE % 136,
                  marks=NOT_SANITIZED),
-    pytest.param(resource.RLIMIT_AS, 350000 * 1024, TOO_LITTLE_ADDRESS_SPACE % 341,
+    pytest.param(resource.RLIMIT_AS, 350000 * 1024, 0, TOO_LITTLE_ADDRESS_SPACE % 341,
                  marks=NOT_SANITIZED),
-], ids=["ulimit -n 4", "ulimit -n 12", "ulimit -v 140000", "ulimit -v 350000"])
-def test_a_limit_too_low_to_start_is_reported_in_words(desktop, launch, which, value, report):
-    program = launch(preexec_fn=limited(which, value))
+    # fontconfig's parser overflowed the stack with a core.
+    pytest.param(resource.RLIMIT_STACK, 64 * 1024, 0, TOO_LITTLE_STACK % 64,
+                 marks=NOT_SANITIZED),
+], ids=["ulimit -n 4", "ulimit -n 12", "ulimit -n 64, 58 inherited", "ulimit -v 140000",
+        "ulimit -v 350000", "ulimit -s 64"])
+def test_a_limit_too_low_to_start_is_reported_in_words(desktop, launch, which, value,
+                                                       inherited, report):
+    left_open = [os.open(os.devnull, os.O_RDONLY) for _ in range(inherited)]
+    try:
+        program = launch(preexec_fn=limited(which, value), pass_fds=left_open)
+    finally:
+        for descriptor in left_open:
+            os.close(descriptor)
     assert program.ended_with() == 1
     assert report_lines(program.stderr()) == [report]
+
+
+# A stack of 16 KiB or less overflows in the system's loader, before the program runs.
+@pytest.mark.parametrize("which, soft", [
+    (resource.RLIMIT_STACK, 32 * 1024),
+    (resource.RLIMIT_NOFILE, 16),
+], ids=["ulimit -S -s 32", "ulimit -S -n 16"])
+def test_a_soft_limit_too_low_is_raised_and_it_runs(desktop, launch, which, soft):
+    hard = resource.getrlimit(which)[1]
+    program = launch(preexec_fn=lambda: resource.setrlimit(which, (soft, hard)))
+    quit_by_space(desktop)
+    assert program.ended_with() == 0
+
+
+def test_past_the_file_size_limit_a_write_is_lost_and_the_program_runs(desktop, launch,
+                                                                      tmp_path):
+    # ulimit -f 0 with standard error a file: the first warning Qt writes there would end
+    # the program by SIGXFSZ, with a core. XDG_RUNTIME_DIR unset makes Qt warn at once.
+    with open(tmp_path / "stderr", "w") as stderr:
+        program = launch({"XDG_RUNTIME_DIR": None}, stderr=stderr,
+                         preexec_fn=limited(resource.RLIMIT_FSIZE, 0))
+    quit_by_space(desktop)
+    assert program.ended_with() == 0
 
 
 @NOT_SANITIZED
@@ -240,13 +283,56 @@ def test_with_the_address_space_it_needs_and_no_more_it_runs(desktop, launch):
     assert program.ended_with() == 0
 
 
+def named_file(tmp_path, kind):
+    """A path naming what a library, reading it whole as its file, would never finish."""
+    if kind == "a device":
+        return "/dev/zero"  # endless
+    path = str(tmp_path / "named")
+    if kind == "a pipe":
+        os.mkfifo(path)  # opened, waits for a writer
+    elif kind == "a socket":
+        listening = socket.socket(socket.AF_UNIX)
+        listening.bind(path)
+    else:
+        with open(path, "w") as sparse:
+            sparse.truncate(50 * 10**9)  # read, it kept a core busy for more than 15 s
+    return path
+
+
+@pytest.mark.parametrize("kind", ["a device", "a pipe", "a socket",
+                                  "a file of more than 16 MiB"])
 @pytest.mark.parametrize("variable", ["FONTCONFIG_FILE", "XAUTHORITY"])
-def test_a_device_named_as_a_file_it_reads_at_start_is_set_aside(desktop, launch, variable):
-    # Read, /dev/zero never ends.
-    program = launch({variable: "/dev/zero"})
+def test_a_file_it_could_never_read_named_for_the_start_is_set_aside(desktop, launch, tmp_path,
+                                                                     variable, kind):
+    path = named_file(tmp_path, kind)
+    program = launch({variable: path})
     quit_by_space(desktop)
     assert program.ended_with() == 0
-    assert "%s names /dev/zero, a device" % variable in program.stderr()
+    assert "%s names %s, %s" % (variable, path, kind) in program.stderr()
+
+
+# Each a scale a user can mistype, with what it did: a window of 32767 x 32767 pixels whose
+# first paint never ended, a crash, or no window for ever.
+@pytest.mark.parametrize("variable, value", [
+    ("QT_FONT_DPI", "100000"), ("QT_FONT_DPI", "2147483647"), ("QT_FONT_DPI", "0"),
+    ("QT_SCALE_FACTOR", "100"), ("QT_SCALE_FACTOR", "-1"), ("QT_SCALE_FACTOR", "0"),
+    ("QT_SCALE_FACTOR", "nan"), ("QT_SCALE_FACTOR", "inf"), ("QT_SCALE_FACTOR", "1e-9"),
+    ("QT_SCALE_FACTOR", "1e9"), ("QT_SCALE_FACTOR", "two"),
+])
+def test_a_scale_no_screen_has_is_set_aside_with_a_warning(desktop, launch, variable, value):
+    program = launch({variable: value})
+    quit_by_space(desktop)
+    assert program.ended_with() == 0
+    assert "%s is %s, not a screen's" % (variable, value) in program.stderr()
+
+
+@pytest.mark.parametrize("variable, value", [("QT_FONT_DPI", "144"),
+                                             ("QT_SCALE_FACTOR", "1.5")])
+def test_a_scale_a_screen_can_have_is_kept(desktop, launch, variable, value):
+    program = launch({variable: value})
+    quit_by_space(desktop)
+    assert program.ended_with() == 0
+    assert variable not in program.stderr()
 
 
 @pytest.mark.skipif(SANITIZED,

@@ -5,9 +5,10 @@
 
 namespace kestrovel::runtime::qt {
 
-// A file the environment names for fontconfig or libXau (FONTCONFIG_FILE, XAUTHORITY) that is
-// a device is set aside, with a warning. Then three settings, each only where the user has
-// not chosen otherwise:
+// A file the environment names for fontconfig or libXau (FONTCONFIG_FILE, XAUTHORITY) that
+// they could never finish reading (a device, a pipe, a socket, a file of more than 16 MiB),
+// and a scale (QT_SCALE_FACTOR, QT_FONT_DPI) that no screen has, are set aside, each with a
+// warning. Then three settings, each only where the user has not chosen otherwise:
 // - No session bus is started. A program started in a plain X session that has none must
 //   not start one: libdbus would "autolaunch" a bus through dbus-launch, which takes seconds,
 //   outlives the program and writes under ~/.dbus, while the program reads and writes no

@@ -25,7 +25,7 @@ namespace {
 
 int run(const ProgramDescription& program) {
     openMissingStandardStreams();
-    ignoreClosedPipes();
+    ignoreSignalsOfFailedWrites();
     keepFreedMemoryReturned();
     try {
         meetSystemLimits();

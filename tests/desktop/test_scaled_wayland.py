@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from harness.base import wait_for
+from harness.base import TimedOut, wait_for
 from harness.colour_schemes import adwaita_dark, breeze_dark
 from harness.contrast import FocusCue, contrast
 from harness.program_window import (box, buttons_in, client_size, controls_changed,
@@ -202,6 +202,31 @@ def test_the_desktops_states_end_nothing_and_leave_the_form_at_its_place(scaled,
 
     wait_for("the controls as they were", lambda: not changed(), timeout=5.0, interval=0.2,
              seen=lambda: "%s changed" % changed())
+    assert program.poll() is None, "the program ended"
+
+
+@pytest.mark.parametrize("scaled", [GNOME_SHELL_AT_1_5], ids=lambda s: s.name, scope="module")
+def test_a_minimised_native_window_comes_back_by_the_shells_switcher(scaled, desktop, launch):
+    """No native Wayland window can undo its own minimise (xdg-shell has no such request):
+    GNOME Shell's Super+H hides it for real, and Alt+Tab brings it back, as any window."""
+    program, _, shown = launch_and_find(scaled, desktop, launch)
+    drawn = picture(scaled.scale)
+
+    def form_at():
+        return find_picture(scaled.screen(desktop), drawn, scaled.scale)
+
+    desktop.keys("super+h")
+    wait_for("the window hidden", lambda: form_at() is None, timeout=5.0, interval=0.2)
+    for _ in range(3):  # as a user tries again when the shell missed the keys
+        desktop.run("xdotool", "keydown", "alt", "key", "Tab", "sleep", "1", "keyup", "alt",
+                    env=desktop.input_env)
+        try:
+            wait_for("the window back at its place", lambda: form_at() == shown, timeout=5.0,
+                     interval=0.2, seen=lambda: "it at %s" % (form_at(),))
+            break
+        except TimedOut:
+            continue
+    assert form_at() == shown, "Alt+Tab did not bring the window back"
     assert program.poll() is None, "the program ended"
 
 

@@ -117,6 +117,25 @@ def test_every_step_and_every_roll_is_spoken(with_orca):
     assert "Text unselected." not in orca.heard_since(mark)
 
 
+def test_the_box_read_by_word_says_each_face_once(with_orca):
+    # Ctrl+Right from the line's start stops once for each face, as in a GTK entry: Orca
+    # says the first face, then each next with the separator before it, never a ":" or a
+    # space alone.
+    user, orca = with_orca, with_orca.orca
+    user.choose_three_d6()
+    faces = user.key("space", announcement_said(LINE)).group(1).split(" : ")
+    user.key("Tab", r"Result text\.")
+    user.desktop.keys("Home")
+    mark = len(orca.spoken())
+    for index, face in enumerate(faces):
+        # Ctrl held until Orca has heard the caret move, as a hand holds it: let go first,
+        # Orca takes the move for one by a character.
+        user.desktop.run("xdotool", "keydown", "ctrl", "key", "Right", "sleep", "0.5",
+                         "keyup", "ctrl", env=user.desktop.input_env)
+        orca.says((r"(?:: |colon )" if index else "") + re.escape(face))
+    assert [said for said in orca.heard_since(mark) if said.strip() in ("", ":", "colon")] == []
+
+
 def test_the_arrows_reach_every_option_and_each_tells_its_place(with_orca):
     user, orca = with_orca, with_orca.orca
     mark = len(orca.spoken())

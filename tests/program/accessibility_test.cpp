@@ -111,6 +111,42 @@ private Q_SLOTS:
         }
     }
 
+    // A screen reader asking for the word at, before or after an offset gets a face with the
+    // separator after it, as GTK's entry gives it: the word it reads as the caret moves.
+    void theBoxGivesAFaceAndItsSeparatorAsAWord() {
+        ScriptedDraws draws({0.25f, 0.0f, 0.75f});
+        RunningWindow running(draws);
+        running.click("opt3");
+        running.click("optD6");
+        running.click("cmdRoll");
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(&running.control("txtDisp"))->textInterface();
+        struct Row {
+            int offset;
+            QString at, before, after;
+        };
+        const Row rows[] = {
+            {0, QStringLiteral("2 : "), QString(), QStringLiteral("1 : ")},
+            {2, QStringLiteral("2 : "), QString(), QStringLiteral("1 : ")},
+            {4, QStringLiteral("1 : "), QStringLiteral("2 : "), QStringLiteral("5")},
+            {8, QStringLiteral("5"), QStringLiteral("1 : "), QString()},
+        };
+        for (const Row& row : rows) {
+            int start = -1;
+            int end = -1;
+            QCOMPARE(text->textAtOffset(row.offset, QAccessible::WordBoundary, &start, &end),
+                     row.at);
+            QCOMPARE(text->textBeforeOffset(row.offset, QAccessible::WordBoundary, &start, &end),
+                     row.before);
+            QCOMPARE(text->textAfterOffset(row.offset, QAccessible::WordBoundary, &start, &end),
+                     row.after);
+        }
+        int start = -1;
+        int end = -1;
+        text->textAtOffset(4, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(4, 8));
+    }
+
     // Each new line, announced from the window. Before Qt 6.8, by a notification shown for
     // each line and hidden again at once: a screen reader speaks it as it shows, and never
     // finds it among what the window shows.
@@ -268,6 +304,59 @@ private Q_SLOTS:
 
         box.setFocus(Qt::MouseFocusReason);
         QVERIFY(!box.hasSelectedText());
+    }
+
+    // Moved by word, the caret stops once for each face of a line, at its end going right and
+    // its start going left, as in a GTK entry, where a screen reader then reads ": 28", one
+    // face; with Shift it selects the same way. The line's text is not changed.
+    void theCaretMovesByWordOneFaceAStop_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QKeySequence::StandardKey>("key");
+        QTest::addColumn<QList<int>>("stops");
+        const QString faces = QStringLiteral("14 : 28 : 98");
+        QTest::newRow("right from the start")
+            << faces << 0 << QKeySequence::MoveToNextWord << QList<int>{2, 7, 12, 12};
+        QTest::newRow("left from the end")
+            << faces << 12 << QKeySequence::MoveToPreviousWord << QList<int>{10, 5, 0, 0};
+        QTest::newRow("right from inside a face")
+            << faces << 1 << QKeySequence::MoveToNextWord << QList<int>{2, 7};
+        QTest::newRow("left from just after a face")
+            << faces << 8 << QKeySequence::MoveToPreviousWord << QList<int>{5, 0};
+        QTest::newRow("a typed line with no face")
+            << QStringLiteral(" : ") << 0 << QKeySequence::MoveToNextWord << QList<int>{3};
+    }
+
+    void theCaretMovesByWordOneFaceAStop() {
+        QFETCH(QString, line);
+        QFETCH(int, from);
+        QFETCH(QKeySequence::StandardKey, key);
+        QFETCH(QList<int>, stops);
+        ScriptedDraws draws({});
+        RunningWindow running(draws);
+        auto& box = running.control<QLineEdit>("txtDisp");
+        box.setText(line);
+        box.setFocus(Qt::MouseFocusReason);
+        box.setCursorPosition(from);
+        for (const int stop : stops) {
+            QTest::keySequence(&box, QKeySequence(key));
+            QCOMPARE(box.cursorPosition(), stop);
+        }
+        QCOMPARE(box.text(), line);
+    }
+
+    void shiftAndAWordKeySelectFaceByFace() {
+        ScriptedDraws draws({});
+        RunningWindow running(draws);
+        auto& box = running.control<QLineEdit>("txtDisp");
+        box.setText(QStringLiteral("14 : 28 : 98"));
+        box.setFocus(Qt::MouseFocusReason);
+        box.setCursorPosition(0);
+        QTest::keySequence(&box, QKeySequence(QKeySequence::SelectNextWord));
+        QTest::keySequence(&box, QKeySequence(QKeySequence::SelectNextWord));
+        QCOMPARE(box.selectedText(), QStringLiteral("14 : 28"));
+        QTest::keySequence(&box, QKeySequence(QKeySequence::SelectPreviousWord));
+        QCOMPARE(box.selectedText(), QStringLiteral("14 : "));
     }
 };
 

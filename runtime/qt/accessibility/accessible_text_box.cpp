@@ -1,9 +1,12 @@
 #include "runtime/qt/accessibility/accessible_text_box.h"
 
+#include "runtime/qt/controls/words.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace kestrovel::runtime::qt {
 
@@ -57,6 +60,54 @@ QString AccessibleTextBox::text(int startOffset, int endOffset) const {
 
 int AccessibleTextBox::characterCount() const {
     return static_cast<int>(box()->text().size());
+}
+
+namespace {
+
+// The word stretch holding `offset` (or none: an offset of null), as its text and its ends;
+// none has ends of -1, as Qt gives them.
+QString stretchAt(const QString& text, std::optional<qsizetype> offset, int* startOffset,
+                  int* endOffset) {
+    if (!offset) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    const WordStretch stretch = wordStretchAt(text, *offset);
+    *startOffset = static_cast<int>(stretch.start);
+    *endOffset = static_cast<int>(stretch.end);
+    return text.mid(stretch.start, stretch.end - stretch.start);
+}
+
+} // namespace
+
+QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                            int* startOffset, int* endOffset) const {
+    if (boundary != QAccessible::WordBoundary) {
+        return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset, endOffset);
+    }
+    const QString line = box()->text();
+    const qsizetype start = wordStretchAt(line, offset).start;
+    return stretchAt(line, start > 0 ? std::optional(start - 1) : std::nullopt, startOffset,
+                     endOffset);
+}
+
+QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                           int* startOffset, int* endOffset) const {
+    if (boundary != QAccessible::WordBoundary) {
+        return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
+    }
+    const QString line = box()->text();
+    const qsizetype end = wordStretchAt(line, offset).end;
+    return stretchAt(line, end < line.size() ? std::optional(end) : std::nullopt, startOffset,
+                     endOffset);
+}
+
+QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                        int* startOffset, int* endOffset) const {
+    if (boundary != QAccessible::WordBoundary) {
+        return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+    }
+    return stretchAt(box()->text(), offset, startOffset, endOffset);
 }
 
 int AccessibleTextBox::cursorPosition() const {

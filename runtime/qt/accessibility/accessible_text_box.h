@@ -2,7 +2,8 @@
 // The display box as assistive technology reads it. Qt's own interface for a line edit
 // reports no text attributes by an empty run at every offset, which Orca joins into a run one
 // character short: it then reads the line a second time with its last face dropped. This one
-// reports a single run over the whole text, and is otherwise the plain editable text box.
+// reports a single run over the whole text, gives words as the box's caret moves by them,
+// and is otherwise the plain editable text box.
 // Qt workaround: 6.4.2 to 6.8.2 (QAccessibleLineEdit::attributes); no QTBUG known, no fix yet.
 
 #include <QAccessibleWidget>
@@ -25,6 +26,13 @@ public:
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
+    // Words as the box moves its caret by them (words.h); other units as Qt has them.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QRect characterRect(int offset) const override;

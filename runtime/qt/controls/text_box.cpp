@@ -1,6 +1,10 @@
 #include "runtime/qt/controls/text_box.h"
 
+#include "runtime/qt/controls/words.h"
+
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QSignalBlocker>
 
 #include <limits>
@@ -63,6 +67,21 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
         quietly(&QLineEdit::deselect);
     }
     QLineEdit::focusOutEvent(event);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    const bool selecting = event->matches(QKeySequence::SelectNextWord) ||
+                           event->matches(QKeySequence::SelectPreviousWord);
+    const bool forward = event->matches(QKeySequence::MoveToNextWord) ||
+                         event->matches(QKeySequence::SelectNextWord);
+    if (!forward && !selecting && !event->matches(QKeySequence::MoveToPreviousWord)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const qsizetype from = cursorPosition();
+    const qsizetype to = forward ? nextWordEnd(text(), from) : previousWordStart(text(), from);
+    cursorForward(selecting, static_cast<int>(to - from));
+    event->accept();
 }
 
 } // namespace kestrovel::runtime::qt

@@ -10,6 +10,9 @@ namespace kestrovel::runtime::qt {
 // reader reads the line once, with the focus, as selected; and "Text unselected." on leaving
 // would report a change the user did not make. (A screen reader reads events late: one told
 // of the selection could ask for it after the box was left, and hear it gone.)
+// Moved by word (Ctrl+Right, Ctrl+Left, with Shift to select), the caret stops at the ends
+// and starts of runs of letters and digits alone, as in a GTK entry: a face of the line is
+// one stop, where Qt's stops at each ":" too, and a screen reader said " ", ":", "82".
 class TextBox final : public QLineEdit {
 public:
     TextBox(const QString& text, QWidget* parent);
@@ -17,6 +20,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Changes the selection by `change`, telling no one.

@@ -56,12 +56,12 @@ def test_with_standard_error_closed_the_window_shows_and_quit_ends_it(desktop, l
     assert program.ended_with() == 0
 
 
-@pytest.fixture
-def dead_x_display():
-    """A display whose X server is gone, as a killed one leaves it: its socket file left,
-    refusing. Its lock file names this test's own process, taken before the socket is made,
-    so that no X server started meanwhile (another test's) takes the number: a program sent
-    there would show its window on another test's screen."""
+def reserved_x_display(listening):
+    """A display number of this test's own, its socket file made here: refusing, as a killed
+    X server leaves it, or `listening` and never answering, as a stopped one does. Its lock
+    file names this test's own process, taken before the socket is made, so that no X server
+    started meanwhile (another test's) takes the number: a program sent there would show its
+    window on another test's screen."""
     for number in range(100, 1000):
         lock = "/tmp/.X%d-lock" % number
         try:
@@ -71,17 +71,35 @@ def dead_x_display():
         os.write(held, b"%10d\n" % os.getpid())
         os.close(held)
         path = "/tmp/.X11-unix/X%d" % number
+        listener = socket.socket(socket.AF_UNIX)
         try:
-            with socket.socket(socket.AF_UNIX) as listener:
-                listener.bind(path)  # and closed: refused from now on
+            listener.bind(path)
         except OSError:
+            listener.close()
             os.remove(lock)  # a socket is left there by something else
             continue
-        yield ":%d" % number
-        os.remove(path)
-        os.remove(lock)
+        if listening:
+            listener.listen()
+        else:
+            listener.close()  # refused from now on
+        try:
+            yield ":%d" % number
+        finally:
+            listener.close()
+            os.remove(path)
+            os.remove(lock)
         return
-    raise RuntimeError("no display number free for a dead display")
+    raise RuntimeError("no display number free for a display of the test's own")
+
+
+@pytest.fixture
+def dead_x_display():
+    yield from reserved_x_display(listening=False)
+
+
+@pytest.fixture
+def silent_x_display():
+    yield from reserved_x_display(listening=True)
 
 
 def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
@@ -106,6 +124,52 @@ def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
         stderr = program.stderr()
         assert report_lines(stderr) == [NO_DISPLAY % tried], name
         assert "einstall" not in stderr, name
+
+
+STUCK_DISPLAY = ("kestrovel: Error 9: no display could be opened for the window: it did not "
+                 "answer within 8 s (%s); nothing was changed\n")
+STUCK_DESKTOP = ("kestrovel: Error 9: the desktop (its display, session bus or accessibility "
+                 "bus) did not answer within 8 s as the window was built; nothing was "
+                 "changed\n")
+
+
+def listening_socket(tmp_path, name):
+    """A socket that takes every connection and never answers, as a stopped peer does."""
+    listener = socket.socket(socket.AF_UNIX)
+    listener.bind(str(tmp_path / name))
+    listener.listen()
+    return listener
+
+
+@pytest.mark.parametrize("peer", ["X server", "compositor", "session bus", "accessibility bus"])
+def test_a_peer_that_never_answers_is_reported_within_ten_seconds(desktop, launch, tmp_path,
+                                                                  silent_x_display, peer):
+    # Each waited on for ever: no window and no word, from a program that looked hung.
+    if peer == "X server":
+        env, report = {"DISPLAY": silent_x_display}, STUCK_DISPLAY % (
+            'the X display "%s" named by DISPLAY' % silent_x_display)
+    elif peer == "compositor":
+        compositor = FakeCompositor(str(tmp_path), "wayland-fake", SILENT)
+        env = gnome_on_wayland(tmp_path, WAYLAND_DISPLAY="wayland-fake", DISPLAY=None,
+                               QT_QPA_PLATFORM="wayland")
+        report = STUCK_DISPLAY % 'the Wayland socket "wayland-fake" named by WAYLAND_DISPLAY'
+    elif peer == "session bus":
+        listener = listening_socket(tmp_path, "bus")
+        env = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=%s" % (tmp_path / "bus")}
+        report = STUCK_DESKTOP
+    else:
+        listener = listening_socket(tmp_path, "at-spi")
+        env = {"AT_SPI_BUS_ADDRESS": "unix:path=%s" % (tmp_path / "at-spi")}
+        report = STUCK_DESKTOP
+    try:
+        program = launch(env)
+        assert program.ended_with(timeout=10.0) == 1
+        assert report_lines(program.stderr()) == [report]
+    finally:
+        if peer == "compositor":
+            compositor.close()
+        elif peer != "X server":
+            listener.close()
 
 
 def gnome_on_wayland(runtime_dir, **more):

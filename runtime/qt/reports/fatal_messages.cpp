@@ -1,6 +1,7 @@
 #include "runtime/qt/reports/fatal_messages.h"
 
 #include "runtime/exit_status.h"
+#include "runtime/qt/reports/displays_tried.h"
 #include "runtime/runtime_error.h"
 
 #include <QString>
@@ -20,27 +21,6 @@ struct HandlerState {
     bool windowSystemStarted = false;
 };
 HandlerState state;
-
-std::string named(const char* variable, const char* what) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') {
-        return {};
-    }
-    return std::string(what) + " \"" + value + "\" named by " + variable;
-}
-
-// What the program tried to show its window on, from the variables that name a display.
-std::string displaysTried() {
-    const std::string wayland = named("WAYLAND_DISPLAY", "the Wayland socket");
-    const std::string x11 = named("DISPLAY", "the X display");
-    if (wayland.empty() && x11.empty()) {
-        return "neither DISPLAY nor WAYLAND_DISPLAY names one";
-    }
-    if (wayland.empty() || x11.empty()) {
-        return wayland + x11;
-    }
-    return wayland + ", then " + x11;
-}
 
 [[noreturn]] void endWith(const RuntimeError& error) {
     printReportLine(state.executable, error);

@@ -6,6 +6,7 @@
 #include "runtime/qt/reports/error_report.h"
 #include "runtime/qt/reports/fatal_messages.h"
 #include "runtime/qt/start/application.h"
+#include "runtime/qt/start/stuck_start_watch.h"
 #include "runtime/qt/window/form_adapter.h"
 #ifndef _WIN32
 #include "runtime/qt/desktop/environment.h"
@@ -34,6 +35,7 @@ int run(const ProgramDescription& program) {
         return kEndedByError;
     }
     qt::FatalMessageReport fatalMessages(program.executable);
+    qt::StuckStartWatch stuckStart(program.executable);
     const qt::Desktop& desktop = qt::currentDesktop();
 #ifndef _WIN32
     qt::prepareDesktopEnvironment(desktop);
@@ -45,6 +47,8 @@ int run(const ProgramDescription& program) {
     char* argv[] = {name.data(), nullptr};
     qt::Application application(argc, argv);
     fatalMessages.windowSystemStarted();
+    stuckStart.windowSystemStarted();
+    stuckStart.endWhenTheEventLoopWaits();
     qt::configureApplication(program);
 
     int status = kEndedByError;

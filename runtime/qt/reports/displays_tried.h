@@ -1,0 +1,12 @@
+#pragma once
+// What the program tries to show its window on, from the variables that name a display, as
+// a report says it: the Wayland socket "wayland-0" named by WAYLAND_DISPLAY, then the X
+// display ":0" named by DISPLAY.
+
+#include <string>
+
+namespace kestrovel::runtime::qt {
+
+std::string displaysTried();
+
+} // namespace kestrovel::runtime::qt

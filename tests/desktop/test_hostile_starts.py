@@ -117,6 +117,26 @@ def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
         ("a dead Wayland socket",
          {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-dead", "XDG_RUNTIME_DIR": str(tmp_path)},
          'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY'),
+        # A platform chosen by name is what was tried, not the X display that works: the
+        # report named that display for each of these.
+        ("no such platform", {"QT_QPA_PLATFORM": "bogus"},
+         'the platform "bogus" named by QT_QPA_PLATFORM'),
+        ("a list of no platform", {"QT_QPA_PLATFORM": ";;;"},
+         'QT_QPA_PLATFORM ";;;" names no platform'),
+        ("a platform for a screen with no desktop", {"QT_QPA_PLATFORM": "eglfs"},
+         'the platform "eglfs" named by QT_QPA_PLATFORM'),
+        ("Wayland with no compositor",
+         {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": None,
+          "XDG_RUNTIME_DIR": str(tmp_path)},
+         'the Wayland socket "wayland-0", as WAYLAND_DISPLAY names none'),
+        ("a Wayland connection that is no descriptor",
+         {"QT_QPA_PLATFORM": "wayland", "WAYLAND_SOCKET": "junk"},
+         'the Wayland connection "junk" handed over in WAYLAND_SOCKET'),
+        ("Wayland, then X with a dead Wayland socket",
+         {"QT_QPA_PLATFORM": "wayland;xcb", "WAYLAND_DISPLAY": "wayland-dead",
+          "XDG_RUNTIME_DIR": str(tmp_path), "DISPLAY": dead_x_display},
+         'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY, then the X display '
+         '"%s" named by DISPLAY' % dead_x_display),
     ]
     for name, env, tried in rows:
         program = launch(env)

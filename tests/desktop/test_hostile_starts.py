@@ -192,6 +192,17 @@ def test_a_peer_that_never_answers_is_reported_within_ten_seconds(desktop, launc
             listener.close()
 
 
+def test_a_warning_made_fatal_is_reported_not_dumped(desktop, launch):
+    # With XDG_RUNTIME_DIR unset Qt warns at once; QT_FATAL_WARNINGS made that an abort with
+    # a core.
+    program = launch({"QT_FATAL_WARNINGS": "1", "XDG_RUNTIME_DIR": None})
+    assert program.ended_with() == 1
+    lines = report_lines(program.stderr())
+    assert len(lines) == 1 and lines[0].startswith(
+        "kestrovel: Error 6: a warning made fatal by QT_FATAL_WARNINGS: QStandardPaths: "
+        "XDG_RUNTIME_DIR not set"), lines
+
+
 def gnome_on_wayland(runtime_dir, **more):
     """The variables of GNOME's Wayland session, with the session's X display as its
     XWayland and its Wayland socket (if any) in `runtime_dir`."""

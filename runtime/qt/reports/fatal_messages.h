@@ -3,7 +3,8 @@
 // output untouched. A fatal message, which Qt follows with an abort and a core dump, ends the
 // program instead with the program's report line on standard error and status 1: before the
 // window system is up it means that no display could be opened, and the line says which was
-// tried; after that, it is an unexpected failure.
+// tried; after that, it is an unexpected failure. So is a warning or a critical message that
+// QT_FATAL_WARNINGS or QT_FATAL_CRITICALS makes fatal.
 
 #include <string_view>
 

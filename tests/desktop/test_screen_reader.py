@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 import subprocess
+import time
 
 import pytest
 
@@ -125,7 +126,10 @@ def test_the_box_read_by_word_says_each_face_once(with_orca):
     user.choose_three_d6()
     faces = user.key("space", announcement_said(LINE)).group(1).split(" : ")
     user.key("Tab", r"Result text\.")
-    user.desktop.keys("Home")
+    user.key("Home", r"Text unselected\.")
+    # Orca 48 takes the caret's move to the start after saying that, at times a few hundred
+    # ms later: a word move made meanwhile it took for the same move, and said nothing.
+    time.sleep(1.0)
     mark = len(orca.spoken())
     for index, face in enumerate(faces):
         # Ctrl held until Orca has heard the caret move, as a hand holds it: let go first,

@@ -88,6 +88,21 @@ def end_processes(processes, timeout=5.0):
             return
 
 
+def unmount_document_portal(runtime_dir):
+    """The document portal (Qt 6.8's desktop portal starts it) mounts its files at `doc` in
+    the runtime folder; ended with the session's processes, it leaves the mount behind, which
+    would outlive the test in the temporary folder."""
+    doc = os.path.join(runtime_dir, "doc")
+    # Read from the mount table: a mount whose server has ended cannot be looked at.
+    with open("/proc/self/mounts") as mounts:
+        mounted = doc in (line.split()[1] for line in mounts)
+    if mounted:
+        command = ["fusermount3", "-u", "-z", doc] if shutil.which("fusermount3") else \
+            ["umount", "-l", doc]
+        subprocess.run(command, check=False, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+
 class Session:
     """A desktop session. Entering it starts it (`begin`, which kinds of session extend);
     anything that fails on the way undoes what was started. Leaving it ends every process it
@@ -141,6 +156,7 @@ class Session:
         require("dbus-daemon")
         self.runtime_dir = tempfile.mkdtemp(prefix="kestrovel-xdg-")
         self.cleanups.callback(shutil.rmtree, self.runtime_dir, ignore_errors=True)
+        self.cleanups.callback(unmount_document_portal, self.runtime_dir)
         self.cleanups.callback(
             lambda: end_processes(processes_naming("XDG_RUNTIME_DIR", self.runtime_dir)))
         self.logs = os.path.join(self.runtime_dir, "logs")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws Kestrovel's artwork: the window's background picture (and the same picture at twice
-the size, for high-DPI screens), the program icon (.ico) and the icon as PNGs for the
+the size, for high-DPI screens), the window's icon (.ico), the program file's and the
+installer's icon in the sizes Windows asks for (.ico), and the icon as PNGs for the
 desktop's icon theme.
 
 Run from anywhere: python3 assets/make_artwork.py [output folder]. Needs Pillow.
@@ -8,6 +9,7 @@ The output is deterministic, so a test can check that the committed files are wh
 script makes.
 """
 
+import io
 import math
 import random
 import struct
@@ -136,24 +138,32 @@ def icon_rgba(size):
     return image.resize((size, size), Image.LANCZOS)
 
 
+def mask_rows(opaque, width, height):
+    """The 1-bit mask a Windows icon ends with, bottom-up, each row padded to 32 bits: set
+    where the image is transparent."""
+    rows = []
+    for y in reversed(range(height)):
+        bits = 0
+        for x in range(width):
+            bits = (bits << 1) | (0 if opaque(x, y) else 1)
+        padded = (width + 31) // 32 * 32
+        rows.append((bits << (padded - width)).to_bytes(padded // 8, "big"))
+    return b"".join(rows)
+
+
 def windows_icon(image):
-    """One 32 x 32 image at 8 bits per pixel with a 1-bit mask: 2,238 bytes in all."""
+    """The window's own icon: one 32 x 32 image at 8 bits per pixel with a 1-bit mask, 2,238
+    bytes in all."""
     width, height = image.size
     opaque = image.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
     indexed = image.convert("RGB").quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=0)
     palette = indexed.getpalette()[: 256 * 3]
     palette += [0] * (256 * 3 - len(palette))
 
-    xor_rows = []
-    and_rows = []
-    for y in reversed(range(height)):  # bitmaps are stored bottom-up
-        xor_rows.append(bytes(indexed.getpixel((x, y)) for x in range(width)))
-        bits = 0
-        for x in range(width):
-            bits = (bits << 1) | (0 if opaque.getpixel((x, y)) else 1)
-        and_rows.append(bits.to_bytes(width // 8, "big"))
-    pixels = b"".join(xor_rows)
-    mask = b"".join(and_rows)
+    # Bitmaps are stored bottom-up.
+    pixels = b"".join(bytes(indexed.getpixel((x, y)) for x in range(width))
+                      for y in reversed(range(height)))
+    mask = mask_rows(lambda x, y: opaque.getpixel((x, y)), width, height)
     colours = b"".join(bytes((palette[3 * i + 2], palette[3 * i + 1], palette[3 * i], 0))
                        for i in range(256))
     header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 8, 0, len(pixels) + len(mask),
@@ -162,6 +172,37 @@ def windows_icon(image):
     directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", width, height, 0, 0, 1, 8,
                                                             len(body), 6 + 16)
     return directory + body
+
+
+# The sizes Windows asks a program file's icon for: the shell's small and large icons at
+# 100 % to 200 %, and the largest views.
+PROGRAM_ICON_SIZES = (16, 24, 32, 48, 256)
+
+
+def program_icon(images):
+    """The program file's and the installer's icon: each image 32-bit with alpha, the 256 x
+    256 one as PNG, as Windows stores its own."""
+    bodies = []
+    for image in images:
+        width, height = image.size
+        if width == 256:
+            png = io.BytesIO()
+            image.save(png, "PNG", optimize=True)
+            bodies.append(png.getvalue())
+            continue
+        pixels = b"".join(bytes((b, g, r, a)) for y in reversed(range(height))
+                          for r, g, b, a in (image.getpixel((x, y)) for x in range(width)))
+        mask = mask_rows(lambda x, y: image.getpixel((x, y))[3] > 0, width, height)
+        header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0,
+                             len(pixels) + len(mask), 0, 0, 0, 0)
+        bodies.append(header + pixels + mask)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for image, body in zip(images, bodies):
+        side = image.size[0] % 256  # 0 stands for 256
+        directory += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(body), offset)
+        offset += len(body)
+    return directory + b"".join(bodies)
 
 
 def main():
@@ -178,6 +219,8 @@ def main():
             out / f"background{suffix}.jpg", "JPEG", quality=90, subsampling=2,
             dpi=(96 * factor, 96 * factor), progressive=False, optimize=False)
     (out / "kestrovel.ico").write_bytes(windows_icon(icon_rgba(32)))
+    (out / "kestrovel-program.ico").write_bytes(
+        program_icon([icon_rgba(size) for size in PROGRAM_ICON_SIZES]))
     for size in ICON_PNG_SIZES:
         icon_rgba(size).save(out / "icons" / f"kestrovel-{size}.png", optimize=True)
 

@@ -33,6 +33,19 @@ def codes(wxs, version):
             str(uuid.uuid5(upgrade, "package " + version)).upper())
 
 
+def file_version(version):
+    """The program file's version as its resource gives it: four numbers, 1.0.0.0."""
+    return ".".join((version.split(".") + ["0"] * 4)[:4])
+
+
+def set_file_version(path, version):
+    """The program file's version in the package wixl made, which wixl 0.101 leaves empty
+    and has no attribute for: Windows Installer compares it when a newer version installs."""
+    subprocess.run(["msibuild", path, "-q",
+                    "UPDATE `File` SET `Version` = '%s' WHERE `File` = 'kestrovel.exe'"
+                    % file_version(version)], check=True)
+
+
 def set_summary(path, package, epoch):
     """The summary's revision number (the package code) and times, written in place."""
     with olefile.OleFileIO(path, write_mode=True) as msi:
@@ -66,6 +79,7 @@ def main(wxs, program, icon, version, publisher, output):
                         "--define", "Icon=kestrovel.ico", "--define", "Publisher=" + publisher,
                         os.path.abspath(wxs)],
                        cwd=folder, check=True)
+    set_file_version(output, version)
     set_summary(output, package, epoch)
 
 

@@ -146,11 +146,8 @@ def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
         assert "einstall" not in stderr, name
 
 
-STUCK_DISPLAY = ("kestrovel: Error 9: no display could be opened for the window: it did not "
-                 "answer within 8 s (%s); nothing was changed\n")
-STUCK_DESKTOP = ("kestrovel: Error 9: the desktop (its display, session bus or accessibility "
-                 "bus) did not answer within 8 s as the window was built; nothing was "
-                 "changed\n")
+NO_ANSWER = ("kestrovel: Error 9: the desktop did not answer within 8 s as the window was opened "
+             "(%s, its session bus or its accessibility bus); nothing was changed\n")
 
 
 def listening_socket(tmp_path, name):
@@ -166,21 +163,21 @@ def test_a_peer_that_never_answers_is_reported_within_ten_seconds(desktop, launc
                                                                   silent_x_display, peer):
     # Each waited on for ever: no window and no word, from a program that looked hung.
     if peer == "X server":
-        env, report = {"DISPLAY": silent_x_display}, STUCK_DISPLAY % (
+        env, report = {"DISPLAY": silent_x_display}, NO_ANSWER % (
             'the X display "%s" named by DISPLAY' % silent_x_display)
     elif peer == "compositor":
         compositor = FakeCompositor(str(tmp_path), "wayland-fake", SILENT)
         env = gnome_on_wayland(tmp_path, WAYLAND_DISPLAY="wayland-fake", DISPLAY=None,
                                QT_QPA_PLATFORM="wayland")
-        report = STUCK_DISPLAY % 'the Wayland socket "wayland-fake" named by WAYLAND_DISPLAY'
+        report = NO_ANSWER % 'the Wayland socket "wayland-fake" named by WAYLAND_DISPLAY'
     elif peer == "session bus":
         listener = listening_socket(tmp_path, "bus")
         env = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=%s" % (tmp_path / "bus")}
-        report = STUCK_DESKTOP
+        report = NO_ANSWER % ('the X display "%s" named by DISPLAY' % desktop.env["DISPLAY"])
     else:
         listener = listening_socket(tmp_path, "at-spi")
         env = {"AT_SPI_BUS_ADDRESS": "unix:path=%s" % (tmp_path / "at-spi")}
-        report = STUCK_DESKTOP
+        report = NO_ANSWER % ('the X display "%s" named by DISPLAY' % desktop.env["DISPLAY"])
     try:
         program = launch(env)
         assert program.ended_with(timeout=10.0) == 1
@@ -193,14 +190,13 @@ def test_a_peer_that_never_answers_is_reported_within_ten_seconds(desktop, launc
 
 
 def test_a_warning_made_fatal_is_reported_not_dumped(desktop, launch):
-    # With XDG_RUNTIME_DIR unset Qt warns at once; QT_FATAL_WARNINGS made that an abort with
-    # a core.
-    program = launch({"QT_FATAL_WARNINGS": "1", "XDG_RUNTIME_DIR": None})
+    # A scale no screen has makes the program warn at once, on every Qt; QT_FATAL_WARNINGS
+    # made a warning an abort with a core.
+    program = launch({"QT_FATAL_WARNINGS": "1", "QT_SCALE_FACTOR": "two"})
     assert program.ended_with() == 1
-    lines = report_lines(program.stderr())
-    assert len(lines) == 1 and lines[0].startswith(
-        "kestrovel: Error 6: a warning made fatal by QT_FATAL_WARNINGS: QStandardPaths: "
-        "XDG_RUNTIME_DIR not set"), lines
+    assert report_lines(program.stderr()) == [
+        "kestrovel: Error 6: a warning made fatal by QT_FATAL_WARNINGS: QT_SCALE_FACTOR is two, "
+        "not a screen's (0.25 to 8): it is not used.\n"]
 
 
 def gnome_on_wayland(runtime_dir, **more):

@@ -22,15 +22,19 @@ foreign=$(grep -Ev "$system_dlls" <<<"$imports" || true)
 [ -z "$foreign" ] || { echo "imports DLLs that Windows does not have: $foreign"; exit 1; }
 grep -qx bcrypt.dll <<<"$imports" || { echo "does not import bcrypt.dll (BCryptGenRandom)"; exit 1; }
 
-# The icon is the 32 x 32, 256-colour one of assets/kestrovel.ico, byte for byte.
+# The icon is assets/kestrovel-program.ico, byte for byte: every size Windows asks a program
+# file for, each with an alpha channel (the window's own 32 x 32 at 256 colours, scaled up,
+# was blurred at 125 % and above and in large views).
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 wrestool -x --type=group_icon --output="$work/icon.ico" "$exe"
 # (wrestool pads what it writes to a whole number of words.)
-cmp -n "$(stat -c %s assets/kestrovel.ico)" "$work/icon.ico" assets/kestrovel.ico ||
-    { echo "the program's icon is not assets/kestrovel.ico"; exit 1; }
-icotool -l "$work/icon.ico" | grep -q -- '--width=32 --height=32 --bit-depth=8' ||
-    { echo "the icon is not 32 x 32 at 256 colours"; exit 1; }
+cmp -n "$(stat -c %s assets/kestrovel-program.ico)" "$work/icon.ico" assets/kestrovel-program.ico ||
+    { echo "the program's icon is not assets/kestrovel-program.ico"; exit 1; }
+for size in 16 24 32 48 256; do
+    icotool -l "$work/icon.ico" | grep -q -- "--width=$size --height=$size --bit-depth=32" ||
+        { echo "the icon has no $size x $size image with alpha"; exit 1; }
+done
 
 # The version resource names the product and the version of the project, the process as
 # Task Manager shows it, and the copyright.

@@ -43,7 +43,8 @@ def user_folder(desktop, *parts):
 
 
 def apps_entries(desktop):
-    """The "Apps" entries named Kestrovel: their DisplayName, DisplayVersion, Publisher."""
+    """The "Apps" entries named Kestrovel, each its values by name (DisplayName,
+    DisplayVersion, Publisher, DisplayIcon, InstallLocation...)."""
     entries = []
     for root in ("HKCU", "HKLM"):
         listing = desktop.run("wine", "reg", "query", root + UNINSTALL, "/s", check=False).stdout
@@ -55,13 +56,22 @@ def apps_entries(desktop):
     return entries
 
 
+def table(package, name):
+    """A table of an installer package, its rows as lists of fields, as msitools exports it
+    (tab-separated, after three lines naming the columns, their types and the table)."""
+    exported = subprocess.run(["msiinfo", "export", package, name], check=True,
+                              capture_output=True, text=True, timeout=30).stdout
+    return [row.split("\t") for row in exported.splitlines()[3:]]
+
+
 def installer(folder, version, program=PROGRAM):
     """The program's installer at `version`, built as the build builds it."""
     path = os.path.join(folder, "kestrovel-%s.msi" % version)
     subprocess.run(["/usr/bin/python3",
                     os.path.join(SOURCE, "packaging", "windows", "build_msi.py"),
                     os.path.join(SOURCE, "packaging", "windows", "kestrovel.wxs"), program,
-                    os.path.join(SOURCE, "assets", "kestrovel.ico"), version, PUBLISHER, path],
+                    os.path.join(SOURCE, "assets", "kestrovel-program.ico"), version, PUBLISHER,
+                    path],
                    check=True, capture_output=True, timeout=120,
                    env=dict(os.environ, SOURCE_DATE_EPOCH="1700000000"))
     return path
@@ -84,20 +94,33 @@ def test_the_same_program_and_version_make_the_same_installer(tmp_path):
 def test_install_start_upgrade_and_uninstall(tmp_path, desktop):
     import olefile
 
-    require("wixl")
+    require("wixl", "msiinfo")
     with olefile.OleFileIO(INSTALLER) as package:
         word_count = package.get_metadata().num_words
     assert word_count & NO_ELEVATION, "the installer asks for an administrator"
 
-    # A quiet install, as the user who runs it.
+    # The program file's version is the package's as well, as Windows Installer compares it;
+    # and the "Apps" entry's icon is the program's (Windows writes it as the entry's
+    # DisplayIcon; Wine's installer writes no DisplayIcon for any package).
+    assert table(INSTALLER, "File")[0][4] == "1.0.0.0"
+    assert ["ARPPRODUCTICON", "kestrovel.ico"] in table(INSTALLER, "Property")
+
+    # A quiet install, as the user who runs it, into a user who has no programs folder yet.
+    assert user_folder(desktop, "AppData", "Local", "Programs") is None
     msiexec(desktop, "/i", INSTALLER)
     program = user_folder(desktop, "AppData", "Local", "Programs", "Kestrovel", "kestrovel.exe")
     assert program is not None, "no program in the user's programs folder"
     shortcut = user_folder(desktop, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
                            "Programs", "Kestrovel.lnk")
     assert shortcut is not None, "no Start menu shortcut"
-    assert [(e["DisplayVersion"], e["Publisher"]) for e in apps_entries(desktop)] == [
-        ("1.0.0", PUBLISHER)]
+    entries = apps_entries(desktop)
+    assert [(e["DisplayVersion"], e["Publisher"]) for e in entries] == [("1.0.0", PUBLISHER)]
+    # The entry names where the program is.
+    assert entries[0].get("InstallLocation", "").rstrip("\\").lower().endswith(
+        "\\appdata\\local\\programs\\kestrovel"), entries[0]
+    # The key the uninstall must take away, there now.
+    assert desktop.run("wine", "reg", "query", "HKCU\\Software\\Kestrovel",
+                       check=False).returncode == 0
 
     # The shortcut starts the program.
     started = Program(desktop, ["wine", "start", "/unix", shortcut])
@@ -114,10 +137,10 @@ def test_install_start_upgrade_and_uninstall(tmp_path, desktop):
     assert user_folder(desktop, "AppData", "Local", "Programs", "Kestrovel",
                        "kestrovel.exe") is not None
 
-    # Uninstalling leaves nothing behind.
+    # Uninstalling leaves nothing behind, the programs folder it made included.
     msiexec(desktop, "/x", newer)
     assert apps_entries(desktop) == []
-    assert user_folder(desktop, "AppData", "Local", "Programs", "Kestrovel") is None
+    assert user_folder(desktop, "AppData", "Local", "Programs") is None
     assert user_folder(desktop, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
                        "Programs", "Kestrovel.lnk") is None
     assert desktop.run("wine", "reg", "query", "HKCU\\Software\\Kestrovel",

@@ -47,7 +47,6 @@ int run(const ProgramDescription& program) {
     char* argv[] = {name.data(), nullptr};
     qt::Application application(argc, argv);
     fatalMessages.windowSystemStarted();
-    stuckStart.windowSystemStarted();
     stuckStart.endWhenTheEventLoopWaits();
     qt::configureApplication(program);
 

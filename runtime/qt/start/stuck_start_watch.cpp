@@ -44,11 +44,6 @@ StuckStartWatch::~StuckStartWatch() {
     }
 }
 
-void StuckStartWatch::windowSystemStarted() {
-    const std::lock_guard lock(mutex_);
-    windowSystemStarted_ = true;
-}
-
 void StuckStartWatch::endWhenTheEventLoopWaits() {
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     onWait_ = QObject::connect(
@@ -75,14 +70,15 @@ void StuckStartWatch::watch(clockid_t mainThreadClock) {
         if (idleLooks < kStuckLooks) {
             continue;
         }
-        const std::string waitedFor =
-            windowSystemStarted_
-                ? "the desktop (its display, session bus or accessibility bus) did not answer "
-                  "within 8 s as the window was built"
-                : "no display could be opened for the window: it did not answer within 8 s (" +
-                      displaysTried() + ")";
+        // Which peer is not known from here: Qt asks the session bus, for its portal's
+        // settings, as it opens the display.
         printReportLine(executable_,
-                        RuntimeError(ErrorNumber::noDisplay, waitedFor + "; nothing was changed"));
+                        RuntimeError(ErrorNumber::noDisplay,
+                                     "the desktop did not answer within 8 s as the window was "
+                                     "opened (" +
+                                         displaysTried() +
+                                         ", its session bus or its accessibility bus); "
+                                         "nothing was changed"));
         std::_Exit(kEndedByError);
     }
 }

@@ -23,7 +23,6 @@ namespace kestrovel::runtime::qt {
 class StuckStartWatch final {
 public:
     explicit StuckStartWatch(std::string_view) {}
-    void windowSystemStarted() {}
     void endWhenTheEventLoopWaits() {}
 };
 
@@ -37,8 +36,6 @@ public:
     StuckStartWatch(const StuckStartWatch&) = delete;
     StuckStartWatch& operator=(const StuckStartWatch&) = delete;
 
-    // The display is open: a wait from now on may be on a bus as well.
-    void windowSystemStarted();
     // Once the QApplication exists: the watch ends as its event loop first waits.
     void endWhenTheEventLoopWaits();
 
@@ -50,7 +47,6 @@ private:
     std::mutex mutex_;
     std::condition_variable ended_;
     bool over_ = false;
-    bool windowSystemStarted_ = false;
     QMetaObject::Connection onWait_;
     std::thread watcher_;
 };

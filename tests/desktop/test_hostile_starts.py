@@ -3,6 +3,7 @@ closed, no display, no session bus, a broken system generator. Every start eithe
 window and works, or ends at once with status 1 and the program's own report line; none
 hangs, spins, dumps core or shows a line made from a broken source."""
 
+import contextlib
 import errno
 import os
 import resource
@@ -12,7 +13,7 @@ import subprocess
 import psutil
 import pytest
 
-from harness.base import require, wait_for
+from harness.base import processes_naming, require, wait_for
 from harness.fake_compositor import ANSWERS, ANSWERS_ONCE, SILENT, FakeCompositor
 from harness.program import SANITIZED
 from harness.program_window import click, client_size, roll_ten_d100, wait_until_shown
@@ -451,12 +452,14 @@ def test_running_out_of_memory_is_reported_in_words(desktop, launch):
         "lost\n"]
 
 
-def autolaunches():
-    """The processes that libdbus's autolaunch leaves behind, by process id."""
+def autolaunches(runtime):
+    """The processes that libdbus's autolaunch would leave behind for a program whose
+    runtime folder is `runtime`, by process id: theirs alone, not the machine's."""
     found = set()
-    for process in psutil.process_iter(["cmdline"]):
-        if "--autolaunch" in " ".join(process.info["cmdline"] or []):
-            found.add(process.pid)
+    for process in processes_naming("XDG_RUNTIME_DIR", str(runtime)):
+        with contextlib.suppress(psutil.Error):
+            if "--autolaunch" in " ".join(process.cmdline()):
+                found.add(process.pid)
     return found
 
 
@@ -466,10 +469,12 @@ def test_without_a_session_bus_none_is_started_and_nothing_is_written(tmp_path, 
     home, runtime = tmp_path / "home", tmp_path / "runtime"
     home.mkdir()
     runtime.mkdir()
-    before = autolaunches()
+    # The XDG folders left to their defaults, inside that home, where a file the program
+    # wrote would be seen.
     program = launch({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": str(home),
-                      "XDG_RUNTIME_DIR": str(runtime)})
+                      "XDG_RUNTIME_DIR": str(runtime), "XDG_CONFIG_HOME": None,
+                      "XDG_DATA_HOME": None, "XDG_STATE_HOME": None, "XDG_CACHE_HOME": None})
     quit_by_space(desktop)
     assert program.ended_with() == 0, program.stderr()
-    assert autolaunches() == before
+    assert autolaunches(runtime) == set()
     assert os.listdir(home) == []

@@ -139,9 +139,15 @@ class XDisplay:
         return sorted(sizes)
 
     def motif_functions(self, wid):
-        """The functions a window's Motif hints allow (0x08 minimise, 0x10 maximise)."""
+        """The functions a window's Motif hints allow, as a window manager reads them (0x02
+        resize, 0x04 move, 0x08 minimise, 0x10 maximise, 0x20 close): every one where the
+        hints name no functions; with MWM_FUNC_ALL (0x01), all but those listed."""
+        everything = 0x3E
         hints = self.property(wid, "_MOTIF_WM_HINTS")
-        return hints[1] if hints else None
+        if not hints or not hints[0] & 0x01:  # MWM_HINTS_FUNCTIONS
+            return everything
+        listed = hints[1] & everything
+        return everything & ~listed if hints[1] & 0x01 else listed
 
     def frame_extents(self, wid):
         """The manager's frame around a window: left, right, top, bottom."""

@@ -52,10 +52,13 @@ def wait_for_picture(desktop):
 
 def windows_view(desktop):
     """The program's window as Windows sees it: its style, its extended style, and the
-    places of its frame and its client area on the screen."""
+    places of its frame and its client area on the screen; None while Windows has no such
+    window."""
     seen = re.fullmatch(r"style=(0x[0-9a-f]+) exstyle=(0x[0-9a-f]+) place=(-?\d+),(-?\d+) "
                         r"client=(-?\d+),(-?\d+)\s*",
-                        desktop.run("wine", WINDOW_STYLES, TITLE).stdout)
+                        desktop.run("wine", WINDOW_STYLES, TITLE, check=False).stdout)
+    if seen is None:
+        return None
     style, exstyle, x, y, client_x, client_y = seen.groups()
     return (int(style, 16), int(exstyle, 16), (int(x), int(y)),
             (int(client_x), int(client_y)))
@@ -140,8 +143,8 @@ class ScaledWindow:
         self.scale = desktop.dpi / 96
         wine(EXE)
         desktop.wait_for_window(TITLE, timeout=30)
-        self.origin = wait_for("the window's client area", lambda: windows_view(desktop)[3],
-                               timeout=30)
+        self.origin = wait_for("the window's client area, as Windows places it",
+                               lambda: (windows_view(desktop) or [None] * 4)[3], timeout=30)
         self.shot = wait_for("the frames drawn", lambda: self.drawn(desktop.screen_image()),
                              timeout=30, interval=0.5)
 

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <vector>
 #endif
 
 #include <cstddef>
@@ -32,6 +34,10 @@ namespace {
 constexpr rlim_t kOpenFilesNeeded = 32;
 constexpr rlim_t kAddressSpaceNeeded = rlim_t{512} << 20;
 constexpr rlim_t kStackNeeded = rlim_t{1} << 20;
+// Threads the start makes beside the main one: Qt's X event reader and D-Bus connection, and
+// the watch on a start that waits for ever (stuck_start_watch.h). Where Qt cannot start
+// one of its own, it waits for ever.
+constexpr int kThreadsNeeded = 3;
 
 // Whether the limit could be met, raising its soft value where the hard one allows.
 bool meet(int resource, rlim_t needed) {
@@ -77,6 +83,25 @@ rlim_t openDescriptors() {
     return open - 1; // the listing's own
 }
 
+// Whether that many threads can start now, under the limit on the user's processes and
+// threads (ulimit -u), which no count of this process's own can tell: each is started and
+// ended at once.
+bool threadsCanStart(int count) {
+    std::vector<std::thread> started;
+    bool all = true;
+    try {
+        for (int i = 0; i < count; ++i) {
+            started.emplace_back([] {});
+        }
+    } catch (const std::system_error&) {
+        all = false;
+    }
+    for (std::thread& thread : started) {
+        thread.join();
+    }
+    return all;
+}
+
 // A thread's stack is as large as the stack limit was when the program started (16 KiB at
 // the least): raising the limit leaves the threads that Qt and its libraries start small.
 void keepThreadStacksAtLeast(std::size_t bytes) {
@@ -112,6 +137,20 @@ void meetSystemLimits() {
                                " to start; nothing was changed");
     }
     keepThreadStacksAtLeast(kStackNeeded);
+    if (!threadsCanStart(kThreadsNeeded)) {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max; // the user's own cap, raised where allowed
+            setrlimit(RLIMIT_NPROC, &limit);
+        }
+        if (!threadsCanStart(kThreadsNeeded)) {
+            throw RuntimeError(ErrorNumber::systemLimit,
+                               "the program could not start the " + std::to_string(kThreadsNeeded) +
+                                   " threads it needs: ulimit -u allows the user " +
+                                   std::to_string(softLimit(RLIMIT_NPROC)) +
+                                   " processes and threads at once; nothing was changed");
+        }
+    }
     if (softLimit(RLIMIT_AS) == RLIM_INFINITY) {
         return;
     }

@@ -357,6 +357,50 @@ def test_a_soft_limit_too_low_is_raised_and_it_runs(desktop, launch, which, soft
     assert program.ended_with() == 0
 
 
+NOBODY = 65534
+TOO_FEW_THREADS = ("kestrovel: Error 10: the program could not start the 3 threads it needs: "
+                   "ulimit -u allows the user %d processes and threads at once; nothing was "
+                   "changed\n")
+
+
+def as_a_user_limited_to(tmp_path, processes):
+    """The environment and the start of a program run by a user who may run `processes`
+    processes and threads at once (ulimit -u): root is not held to that limit, so there the
+    program runs as nobody, who runs nothing else, with a home and a runtime folder of its
+    own."""
+    def start():
+        resource.setrlimit(resource.RLIMIT_NPROC, (processes, processes))
+        if os.getuid() == 0:
+            os.setgroups([])
+            os.setgid(NOBODY)
+            os.setuid(NOBODY)
+
+    folder = tmp_path / "nobody"
+    folder.mkdir()
+    if os.getuid() == 0:
+        os.chown(folder, NOBODY, NOBODY)
+    return {"HOME": str(folder), "XDG_RUNTIME_DIR": str(folder)}, start
+
+
+# Qt waited for ever on a thread it could not start ("QThread::start: Thread creation
+# error"), and the start's watch ended by an uncaught exception with a core.
+@pytest.mark.parametrize("processes", [1, 2, 3])
+def test_too_few_threads_allowed_is_reported_in_words(desktop, launch, tmp_path, processes):
+    env, start = as_a_user_limited_to(tmp_path, processes)
+    program = launch(env, preexec_fn=start)
+    assert program.ended_with() == 1
+    assert report_lines(program.stderr()) == [TOO_FEW_THREADS % processes]
+
+
+def test_with_the_threads_it_needs_and_no_more_it_runs(desktop, launch, tmp_path):
+    if os.getuid() != 0:
+        pytest.skip("the user's own processes count against the limit; nobody has none")
+    env, start = as_a_user_limited_to(tmp_path, 4)
+    program = launch(env, preexec_fn=start)
+    quit_by_space(desktop)
+    assert program.ended_with() == 0
+
+
 def test_past_the_file_size_limit_a_write_is_lost_and_the_program_runs(desktop, launch,
                                                                       tmp_path):
     # ulimit -f 0 with standard error a file: the first warning Qt writes there would end

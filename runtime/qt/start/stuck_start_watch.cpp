@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
 
 namespace kestrovel::runtime::qt {
 namespace {
@@ -31,8 +32,12 @@ std::chrono::nanoseconds used(clockid_t clock) {
 
 StuckStartWatch::StuckStartWatch(std::string_view executable) : executable_(executable) {
     clockid_t mainThreadClock{};
-    if (pthread_getcpuclockid(pthread_self(), &mainThreadClock) == 0) {
+    if (pthread_getcpuclockid(pthread_self(), &mainThreadClock) != 0) {
+        return;
+    }
+    try {
         watcher_ = std::thread([this, mainThreadClock] { watch(mainThreadClock); });
+    } catch (const std::system_error&) { // no thread to spare: the start goes unwatched
     }
 }
 

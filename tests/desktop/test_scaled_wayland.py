@@ -215,8 +215,17 @@ def test_a_minimised_native_window_comes_back_by_the_shells_switcher(scaled, des
     def form_at():
         return find_picture(scaled.screen(desktop), drawn, scaled.scale)
 
-    desktop.keys("super+h")
-    wait_for("the window hidden", lambda: form_at() is None, timeout=5.0, interval=0.2)
+    # Again, as a user presses it, where the shell had not yet given the new window the
+    # focus (seen on 2 cores under the sanitizers).
+    for _ in range(3):
+        desktop.keys("super+h")
+        try:
+            wait_for("the window hidden", lambda: form_at() is None, timeout=5.0,
+                     interval=0.2)
+            break
+        except TimedOut:
+            continue
+    assert form_at() is None, "Super+H did not hide the window"
     for _ in range(3):  # as a user tries again when the shell missed the keys
         desktop.run("xdotool", "keydown", "alt", "key", "Tab", "sleep", "1", "keyup", "alt",
                     env=desktop.input_env)

@@ -10,7 +10,9 @@
 #endif
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <latch>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -83,21 +85,39 @@ rlim_t openDescriptors() {
     return open - 1; // the listing's own
 }
 
-// Whether that many threads can start now, under the limit on the user's processes and
-// threads (ulimit -u), which no count of this process's own can tell: each is started and
-// ended at once.
+// How many threads this process has, the main one among them; 0 where that cannot be read.
+std::size_t threadsRunning() {
+    std::error_code error;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator listing("/proc/self/task", error), end;
+         !error && listing != end; listing.increment(error)) {
+        ++count;
+    }
+    return error ? 0 : count;
+}
+
+// Whether that many threads can run at once beside the main one now, under the limit on
+// the user's processes and threads (ulimit -u), which no count of this process's own can
+// tell: each is started, all are held until the last has started, then ended. An ended
+// thread still counts against the limit for a moment after it is joined, until the kernel
+// reaps it, and a thread Qt started then would fail: the ended ones are waited for.
 bool threadsCanStart(int count) {
+    std::latch allStarted(1);
     std::vector<std::thread> started;
     bool all = true;
     try {
         for (int i = 0; i < count; ++i) {
-            started.emplace_back([] {});
+            started.emplace_back([&allStarted] { allStarted.wait(); });
         }
     } catch (const std::system_error&) {
         all = false;
     }
+    allStarted.count_down();
     for (std::thread& thread : started) {
         thread.join();
+    }
+    for (int wait = 0; wait < 100 && threadsRunning() > 1; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return all;
 }

@@ -157,6 +157,19 @@ void meetSystemLimits() {
                                " to start; nothing was changed");
     }
     keepThreadStacksAtLeast(kStackNeeded);
+    // The address space first: the threads' stacks are taken from it.
+    if (softLimit(RLIMIT_AS) != RLIM_INFINITY) {
+#ifdef __GLIBC__
+        mallopt(M_ARENA_MAX, 1);
+#endif
+        if (!meet(RLIMIT_AS, kAddressSpaceNeeded)) {
+            throw RuntimeError(ErrorNumber::outOfMemory,
+                               "not enough memory to start: the address space is limited to " +
+                                   mebibytes(softLimit(RLIMIT_AS)) +
+                                   " (ulimit -v), and the program needs " +
+                                   mebibytes(kAddressSpaceNeeded) + "; nothing was changed");
+        }
+    }
     if (!threadsCanStart(kThreadsNeeded)) {
         rlimit limit{};
         if (getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != limit.rlim_max) {
@@ -170,19 +183,6 @@ void meetSystemLimits() {
                                    std::to_string(softLimit(RLIMIT_NPROC)) +
                                    " processes and threads at once; nothing was changed");
         }
-    }
-    if (softLimit(RLIMIT_AS) == RLIM_INFINITY) {
-        return;
-    }
-#ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 1);
-#endif
-    if (!meet(RLIMIT_AS, kAddressSpaceNeeded)) {
-        throw RuntimeError(ErrorNumber::outOfMemory,
-                           "not enough memory to start: the address space is limited to " +
-                               mebibytes(softLimit(RLIMIT_AS)) +
-                               " (ulimit -v), and the program needs " +
-                               mebibytes(kAddressSpaceNeeded) + "; nothing was changed");
     }
 }
 #endif

@@ -102,6 +102,7 @@ std::size_t threadsRunning() {
 // thread still counts against the limit for a moment after it is joined, until the kernel
 // reaps it, and a thread Qt started then would fail: the ended ones are waited for.
 bool threadsCanStart(int count) {
+    const std::size_t before = threadsRunning();
     std::latch allStarted(1);
     std::vector<std::thread> started;
     bool all = true;
@@ -116,7 +117,7 @@ bool threadsCanStart(int count) {
     for (std::thread& thread : started) {
         thread.join();
     }
-    for (int wait = 0; wait < 100 && threadsRunning() > 1; ++wait) {
+    for (int wait = 0; wait < 100 && threadsRunning() > before; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return all;
@@ -170,7 +171,8 @@ void meetSystemLimits() {
                                    mebibytes(kAddressSpaceNeeded) + "; nothing was changed");
         }
     }
-    if (!threadsCanStart(kThreadsNeeded)) {
+    // With no limit there is nothing to try.
+    if (softLimit(RLIMIT_NPROC) != RLIM_INFINITY && !threadsCanStart(kThreadsNeeded)) {
         rlimit limit{};
         if (getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != limit.rlim_max) {
             limit.rlim_cur = limit.rlim_max; // the user's own cap, raised where allowed

@@ -93,10 +93,8 @@ def unmount_document_portal(runtime_dir):
     the runtime folder; ended with the session's processes, it leaves the mount behind, which
     would outlive the test in the temporary folder."""
     doc = os.path.join(runtime_dir, "doc")
-    # Read from the mount table: a mount whose server has ended cannot be looked at.
-    with open("/proc/self/mounts") as mounts:
-        mounted = doc in (line.split()[1] for line in mounts)
-    if mounted:
+    # From the mount table: a mount whose server has ended cannot be looked at.
+    if doc in (part.mountpoint for part in psutil.disk_partitions(all=True)):
         command = ["fusermount3", "-u", "-z", doc] if shutil.which("fusermount3") else \
             ["umount", "-l", doc]
         subprocess.run(command, check=False, stdout=subprocess.DEVNULL,

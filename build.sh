@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 export SOURCE_DATE_EPOCH
 
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libjpeg-dev libxcb1-dev libwayland-dev
     wayland-protocols fonts-urw-base35 fonts-dejavu-core fonts-texgyre python3-fonttools)
 test_packages=(libgtest-dev python3 python3-pil clang-format pyflakes3 valgrind dpkg-dev lintian
     desktop-file-utils appstream dbus dbus-x11 python3-pyatspi at-spi2-core git
@@ -68,8 +68,11 @@ build_windows() { # dir, cmake options...
     qt=$(tools/windows_qt.sh)
     # CMake keeps the Qt it found first: a build made against another Qt is configured anew.
     grep -qsxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$dir/CMakeCache.txt" || rm -f "$dir/CMakeCache.txt"
+    # The JPEG library is the libjpeg-turbo that Qt builds for its own JPEG reader and
+    # installs, with its headers, beside itself.
     cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=packaging/windows/mingw-w64.cmake \
         -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release \
+        -DJPEG_INCLUDE_DIR="$qt/include/QtJpeg" -DJPEG_LIBRARY="$qt/lib/libQt6BundledLibjpeg.a" \
         -DKESTROVEL_WERROR=ON "$@"
     cmake --build "$dir"
 }
@@ -122,9 +125,7 @@ bench)
     # of a ratio alike.
     build-bench/bench/roll_dice_bench --benchmark_repetitions=9 \
         --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-    QT_QPA_PLATFORM=offscreen build-bench/bench/picture_decode_bench --benchmark_repetitions=9 \
-        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-    build-bench/bench/roll_latency_bench
+    build-bench/bench/roll_click_bench
     # The start-up benchmarks run apart from the caller's desktop session, as the tests do.
     tests/isolated.sh PYTHONPATH=tests /usr/bin/python3 bench/startup_bench.py \
         build-bench/bench/kestrovel_first_frame \

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws Kestrovel's artwork: the window's background picture (and the same picture at twice
-the size, for high-DPI screens), the window's icon (.ico), the program file's and the
-installer's icon in the sizes Windows asks for (.ico), and the icon as PNGs for the
-desktop's icon theme.
+the size, for high-DPI screens), the program icon in 256 colours (.ico, and the same image
+as the 32 px PNG the window shows), the program file's and the installer's icon in the sizes
+Windows asks for (.ico), and the icon as PNGs for the desktop's icon theme.
 
 Run from anywhere: python3 assets/make_artwork.py [output folder]. Needs Pillow.
 The output is deterministic, so a test can check that the committed files are what this
@@ -19,6 +19,7 @@ from pathlib import Path
 from PIL import Image, ImageDraw, ImageFilter
 
 BACKGROUND_SIZE = (472, 480)
+DESCRIBED_ICON_SIZE = 32  # in 256 colours, as the .ico and as the PNG the window reads
 ICON_PNG_SIZES = (16, 32, 48, 64, 128, 256)
 SUPERSAMPLE = 4
 
@@ -151,12 +152,25 @@ def mask_rows(opaque, width, height):
     return b"".join(rows)
 
 
-def windows_icon(image):
-    """The window's own icon: one 32 x 32 image at 8 bits per pixel with a 1-bit mask, 2,238
-    bytes in all."""
-    width, height = image.size
+def in_256_colours(image):
+    """The icon as its description fixes it: a palette of 256 colours, each pixel opaque or
+    transparent. Returns the palette image and the opaque pixels."""
     opaque = image.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
     indexed = image.convert("RGB").quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=0)
+    return indexed, opaque
+
+
+def shown_icon(indexed, opaque):
+    """The same image as a PNG, which the window reads without an image plugin."""
+    shown = indexed.convert("RGBA")
+    shown.putalpha(opaque)
+    return shown
+
+
+def windows_icon(indexed, opaque):
+    """The window's own icon as a Windows icon: one 32 x 32 image at 8 bits per pixel with a
+    1-bit mask, 2,238 bytes in all."""
+    width, height = indexed.size
     palette = indexed.getpalette()[: 256 * 3]
     palette += [0] * (256 * 3 - len(palette))
 
@@ -218,11 +232,13 @@ def main():
         softened.resize(size, Image.LANCZOS).save(
             out / f"background{suffix}.jpg", "JPEG", quality=90, subsampling=2,
             dpi=(96 * factor, 96 * factor), progressive=False, optimize=False)
-    (out / "kestrovel.ico").write_bytes(windows_icon(icon_rgba(32)))
+    described = in_256_colours(icon_rgba(DESCRIBED_ICON_SIZE))
+    (out / "kestrovel.ico").write_bytes(windows_icon(*described))
     (out / "kestrovel-program.ico").write_bytes(
         program_icon([icon_rgba(size) for size in PROGRAM_ICON_SIZES]))
     for size in ICON_PNG_SIZES:
-        icon_rgba(size).save(out / "icons" / f"kestrovel-{size}.png", optimize=True)
+        image = shown_icon(*described) if size == DESCRIBED_ICON_SIZE else icon_rgba(size)
+        image.save(out / "icons" / f"kestrovel-{size}.png", optimize=True)
 
 
 if __name__ == "__main__":

@@ -4,8 +4,9 @@ exposure) and to its first painted frame, and peak resident memory, at that fram
 what follows it is done (two seconds on), and the instructions executed to the first frame
 (counted by Valgrind's callgrind, which a busy machine does not move), of the real window against
 a Qt 6 Widgets window of the same size showing one label and a bare one, and of the real
-window in a session without a D-Bus session bus; alternating runs under Xvfb with a window
-manager. Prints a small Markdown table of medians, and the program file's size.
+window in a session without a D-Bus session bus; and the peak memory of the real window over
+the one with a label at the screen scales 1, 1.5 and 2; alternating runs under Xvfb with a
+window manager. Prints small Markdown tables of medians, and the program file's size.
 
 usage: startup_bench.py KESTROVEL_FIRST_FRAME BARE_WINDOW_FIRST_FRAME PROGRAM_FILE [RUNS]
 """
@@ -20,17 +21,20 @@ import time
 from harness.x11 import XSession  # tests/, on PYTHONPATH
 
 SETTLED_MS = 2000
+SCALES = ("1.5", "2")  # beside 1, Qt's own scale factor, as a high-DPI desktop sets it
 
 
-def probe_env(x, without_bus, linger_ms):
+def probe_env(x, without_bus, linger_ms, scale=None):
     env = dict(x.env, KESTROVEL_PROBE_LINGER_MS=str(linger_ms))
     if without_bus:
         del env["DBUS_SESSION_BUS_ADDRESS"]
+    if scale:
+        env["QT_SCALE_FACTOR"] = scale
     return env
 
 
-def one_run(x, command, without_bus, linger_ms=0):
-    env = probe_env(x, without_bus, linger_ms)
+def one_run(x, command, without_bus, scale=None, linger_ms=0):
+    env = probe_env(x, without_bus, linger_ms, scale)
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL)
@@ -45,7 +49,7 @@ def one_run(x, command, without_bus, linger_ms=0):
     return to_map * 1000, to_frame * 1000, usage.ru_maxrss / 1024  # ms, ms, MiB
 
 
-def instructions(x, command, without_bus):
+def instructions(x, command, without_bus, scale=None):
     """Instructions the program executes to its first frame, from callgrind's summary."""
     env = probe_env(x, without_bus, 0)
     with tempfile.TemporaryDirectory() as folder:
@@ -67,16 +71,21 @@ def main():
                 "bare window with one label": ([bare, "label"], False),
                 "bare Qt 6 Widgets window": ([bare], False),
                 "kestrovel, no session bus": ([kestrovel], True)}
-    results = {name: [] for name in commands}
+    scaled = {}
+    for scale in SCALES:
+        scaled["kestrovel at %s" % scale] = ([kestrovel], False, scale)
+        scaled["bare window with one label at %s" % scale] = ([bare, "label"], False, scale)
+    results = {name: [] for name in list(commands) + list(scaled)}
     with XSession() as x:
         # The desktop's accessibility bus is up, with no screen reader running, as a desktop
         # session has it: the program registers there all the same.
         x.bus.enable_accessibility(False)
-        for command in commands.values():  # warm the page cache and font caches once
+        everything = dict(commands, **scaled)
+        for command in everything.values():  # warm the page cache and font caches once
             one_run(x, *command)
         counted = {name: instructions(x, *command) for name, command in commands.items()}
         for _ in range(runs):
-            for name, command in commands.items():
+            for name, command in everything.items():
                 map_ms, frame_ms, first_rss = one_run(x, *command)
                 _, _, settled_rss = one_run(x, *command, linger_ms=SETTLED_MS)
                 results[name].append((map_ms, frame_ms, first_rss, settled_rss))
@@ -105,6 +114,14 @@ def main():
     for name in commands:
         print("| %s | %.1f M | %.3f x |" % (name, counted[name] / 1e6,
                                            counted[name] / counted["bare window with one label"]))
+    print("\n| peak RSS over the window with one label, at the screen's scale | at the first frame "
+          "| %.0f s on |" % (SETTLED_MS / 1000))
+    print("|---|---|---|")
+    for scale in ("1",) + SCALES:
+        mine = medians("kestrovel" if scale == "1" else "kestrovel at %s" % scale)
+        theirs = medians("bare window with one label" if scale == "1"
+                         else "bare window with one label at %s" % scale)
+        print("| %s | %+.2f MiB | %+.2f MiB |" % (scale, mine[2] - theirs[2], mine[3] - theirs[3]))
     print("\nprogram file: %.0f KiB" % (os.path.getsize(program_file) / 1024))
 
 

@@ -11,7 +11,6 @@ namespace kestrovel::program {
 namespace {
 
 using runtime::Alignment;
-using runtime::Appearance;
 using runtime::BackStyle;
 using runtime::Colour;
 using runtime::ControlRecord;
@@ -38,7 +37,7 @@ constexpr auto kControls = std::to_array<ControlRecord>({
 //   name          kind          container     caption                 left   top  width height tab  back       fore
     {"lblTitle",   label,        "frmDice",    "Kestrovel",             240,  240, 6495,  495, 24, kStandard, kHighlightedText,
         {.backStyle = BackStyle::transparent, .alignment = Alignment::centre, .font = &kTitleFont}},
-    {"fraNumber",  groupFrame,   "frmDice",    "Number of Dice Rolls",  120, 5400, 3135, 1095,  1, kWhite, kWindowText, {.appearance = Appearance::flat}},
+    {"fraNumber",  groupFrame,   "frmDice",    "Number of Dice Rolls",  120, 5400, 3135, 1095,  1, kWhite, kWindowText},
     {"opt1",       optionButton, "fraNumber",  "1",                     120,  360,  495,  255,  2, kWhite},
     {"opt2",       optionButton, "fraNumber",  "2",                     720,  360,  495,  255,  3, kWhite},
     {"opt3",       optionButton, "fraNumber",  "3",                    1320,  360,  495,  255,  4, kWhite},
@@ -49,7 +48,7 @@ constexpr auto kControls = std::to_array<ControlRecord>({
     {"opt8",       optionButton, "fraNumber",  "8",                    1320,  720,  495,  255,  9, kWhite},
     {"opt9",       optionButton, "fraNumber",  "9",                    1920,  720,  495,  255, 10, kWhite},
     {"opt10",      optionButton, "fraNumber",  "10",                   2520,  720,  495,  255, 11, kWhite},
-    {"fraDieType", groupFrame,   "frmDice",    "Die Type",             3480, 5400, 3375, 1095, 12, kWhite, kWindowText, {.appearance = Appearance::flat}},
+    {"fraDieType", groupFrame,   "frmDice",    "Die Type",             3480, 5400, 3375, 1095, 12, kWhite, kWindowText},
     {"optD2",      optionButton, "fraDieType", "d2",                    240,  360,  495,  255, 13, kWhite},
     {"optD4",      optionButton, "fraDieType", "d4",                    840,  360,  495,  255, 14, kWhite},
     {"optD6",      optionButton, "fraDieType", "d6",                   1440,  360,  495,  255, 15, kWhite},
@@ -131,13 +130,12 @@ const runtime::WindowDescription frmDice{
             .caption = "Kestrovel",
             .clientWidth = 6990,
             .clientHeight = 7170,
-            .border = runtime::BorderStyle::fixedToolWindow,
             .showInTaskbar = false,
             .back = Colour::system(runtime::system_colour::windowBackground),
             .picture = ":/kestrovel/background.jpg",
-            // The described icon is 32 x 32; the theme's other sizes, drawn with it, let a
-            // desktop avoid scaling it.
-            .icon = ":/kestrovel/kestrovel.ico",
+            // The described icon, 32 x 32 in 256 colours, is the image of kestrovel.ico, as a
+            // PNG; the theme's other sizes, drawn with it, let a desktop avoid scaling it.
+            .icon = ":/kestrovel/icons/kestrovel-32.png",
             .iconSizes = ":/kestrovel/icons",
         },
     .controls = kControls,

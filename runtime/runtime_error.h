@@ -13,7 +13,7 @@ enum class ErrorNumber : int {
     objectCallFailed = 2,
     noSuchControl = 3,
     badDescription = 4,
-    resourceMissing = 5,
+    resourceUnusable = 5, // artwork or a face missing, or not decodable
     unexpected = 6,
     randomSourceUnavailable = 7,
     outOfMemory = 8,

@@ -44,7 +44,6 @@ struct Font {
 
 enum class BackStyle { opaque, transparent };
 enum class Alignment { left, centre };
-enum class Appearance { threeD, flat };
 
 // What a screen reader is told when a click of a button writes nothing, so that a user who
 // cannot see that nothing changed hears why: said where each of `unchosen`, a group frame,
@@ -57,7 +56,6 @@ struct ClickHint {
 // What a record may say of a control beyond its place and colours, by name; what it leaves out
 // keeps its kind's standard.
 struct ControlDetails {
-    Appearance appearance = Appearance::threeD; // a group frame's border
     BackStyle backStyle = BackStyle::opaque;
     Alignment alignment = Alignment::left;
     const Font* font = nullptr; // none: the default user-interface font
@@ -82,14 +80,11 @@ struct ControlRecord {
     ControlDetails details = {};
 };
 
-enum class BorderStyle { fixedToolWindow };
-
 struct WindowRecord {
     std::string_view name;
     std::string_view caption;
     int clientWidth;
     int clientHeight;
-    BorderStyle border;
     bool showInTaskbar;
     Colour back;
     std::string_view picture; // the background picture's resource path

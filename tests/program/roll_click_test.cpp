@@ -9,6 +9,7 @@
 #include "support/running_window.h"
 #include "support/scripted_draws.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
@@ -222,6 +223,24 @@ Q_DECLARE_METATYPE(kestrovel::testing::Fault)
 
 namespace kestrovel::testing {
 
+// The paints a widget gets while this counts.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) : widget_(widget) { widget_.installEventFilter(this); }
+    ~PaintCount() override { widget_.removeEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+};
+
 class RollClickTest : public QObject {
     Q_OBJECT
 
@@ -291,6 +310,23 @@ private Q_SLOTS:
         auto& box = running.control<QLineEdit>("txtDisp");
         QCOMPARE(box.text().size(), 57);
         QCOMPARE(box.cursorPosition(), 0);
+    }
+
+    // A roll repaints what it changed, the box and the button, and not the picture behind
+    // them, which each drawing decodes again.
+    void aRollRepaintsTheBoxNotThePicture() {
+        ScriptedDraws draws(std::vector<float>(10, 0.5f));
+        RunningWindow running(draws);
+        running.click("opt10");
+        running.click("optd100");
+        QCoreApplication::processEvents();
+        PaintCount window(running.window());
+        PaintCount box(running.control("txtDisp"));
+        running.click("cmdRoll");
+        QCoreApplication::processEvents();
+        QCOMPARE(running.display().count(QStringLiteral(" : ")), 9);
+        QVERIFY(box.paints > 0);
+        QCOMPARE(window.paints, 0);
     }
 
     void quitCloseAndSpaceAtStartEndTheProgramNormally_data() {

@@ -125,6 +125,24 @@ private Q_SLOTS:
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(window.testAttribute(Qt::WA_QuitOnClose));
+        // The described icon, as Qt's own reader reads the Windows icon file: opaque where its
+        // mask is, in its 256 colours there.
+        const QImage described = QImage(QStringLiteral(KESTROVEL_ASSETS_DIR "/kestrovel.ico"))
+                                     .convertToFormat(QImage::Format_ARGB32);
+        const QImage shown =
+            window.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), QSize(32, 32));
+        QCOMPARE(described.size(), QSize(32, 32));
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QRgb want = described.pixel(x, y);
+                const QRgb got = shown.pixel(x, y);
+                QCOMPARE(qAlpha(got), qAlpha(want));
+                if (qAlpha(want) != 0) {
+                    QCOMPARE(got, want);
+                }
+            }
+        }
         // All the installed sizes of the icon, once the window is drawn.
         const auto iconSizes = [&] {
             QList<QSize> sizes = window.windowIcon().availableSizes();
@@ -169,9 +187,11 @@ private Q_SLOTS:
         }
     }
 
+    // What shows: the screen reader's announcement, never shown, lies under a control.
     void controlsNeitherOverlapNorLeaveTheirContainer() {
         RunningWindow running(noDraws);
-        const auto controls = running.window().findChildren<QWidget*>();
+        auto controls = running.window().findChildren<QWidget*>();
+        controls.removeIf([](const QWidget* control) { return !control->isVisible(); });
         for (const QWidget* a : controls) {
             QVERIFY2(a->parentWidget()->rect().contains(a->geometry()),
                      qPrintable(a->objectName()));
@@ -586,6 +606,10 @@ private Q_SLOTS:
         const runtime::WindowRecord good = program::frmDice.window;
         runtime::WindowRecord noPicture = good;
         noPicture.picture = ":/kestrovel/missing.jpg";
+        runtime::WindowRecord noIcon = good;
+        noIcon.icon = ":/kestrovel/missing.png";
+        runtime::WindowRecord iconNotAPng = good;
+        iconNotAPng.icon = good.picture;
         runtime::WindowRecord missingIconSize = good;
         missingIconSize.iconSizes = ":/kestrovel/missing-icons";
         const ControlRecord orphan[] = {
@@ -597,8 +621,10 @@ private Q_SLOTS:
             runtime::WindowDescription description;
             ErrorNumber error;
         } cases[] = {
-            {"missing picture", {noPicture, {}}, ErrorNumber::resourceMissing},
-            {"missing icon sizes", {missingIconSize, {}}, ErrorNumber::resourceMissing},
+            {"missing picture", {noPicture, {}}, ErrorNumber::resourceUnusable},
+            {"missing icon", {noIcon, {}}, ErrorNumber::resourceUnusable},
+            {"icon that is no PNG", {iconNotAPng, {}}, ErrorNumber::resourceUnusable},
+            {"missing icon sizes", {missingIconSize, {}}, ErrorNumber::resourceUnusable},
             {"container that is not a frame", {good, orphan}, ErrorNumber::badDescription},
             {"unknown system colour", {good, unknownColour}, ErrorNumber::badDescription},
         };

@@ -21,7 +21,6 @@ Q_DECLARE_METATYPE(kestrovel::runtime::qt::Framer)
 namespace kestrovel::testing {
 namespace {
 
-using runtime::BorderStyle;
 using runtime::qt::Desktop;
 using runtime::qt::Framer;
 using runtime::qt::Session;
@@ -29,7 +28,7 @@ using runtime::qt::WindowFrame;
 
 // The program's window: a fixed tool window with no taskbar button.
 WindowFrame programsFrame(const Desktop& desktop, Framer framer) {
-    return runtime::qt::windowFrame(BorderStyle::fixedToolWindow, false, desktop, framer);
+    return runtime::qt::windowFrame(false, desktop, framer);
 }
 
 Frame frameOf(const WindowFrame& frame) {
@@ -104,8 +103,7 @@ private Q_SLOTS:
         }
         QVERIFY(
             !frame.flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        QVERIFY(!runtime::qt::windowFrame(BorderStyle::fixedToolWindow, true, desktop, framer)
-                     .skipTaskbar);
+        QVERIFY(!runtime::qt::windowFrame(true, desktop, framer).skipTaskbar);
     }
 
     // XWayland would have the compositor scale the window up, blurred, at any scale above 1;

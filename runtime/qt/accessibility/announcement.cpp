@@ -4,6 +4,8 @@
 #include <QAccessibleAnnouncementEvent>
 #endif
 
+#include <algorithm>
+
 namespace kestrovel::runtime::qt {
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -18,8 +20,12 @@ void Announcement::announce(const QString& text) {
 #else
 
 Announcement::Announcement(QWidget* window) : QWidget(window) {
-    // One pixel that draws nothing and takes no click and no focus.
-    setGeometry(0, 0, 1, 1);
+    // One pixel that draws nothing and takes no click and no focus. It lies under the corner
+    // of an opaque control, so that showing and hiding it repaints that pixel of the control
+    // alone, not the window's picture beneath.
+    const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto opaque = std::ranges::find_if(controls, &QWidget::autoFillBackground);
+    setGeometry(QRect(opaque != controls.end() ? (*opaque)->pos() : QPoint(), QSize(1, 1)));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();

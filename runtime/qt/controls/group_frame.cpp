@@ -12,14 +12,9 @@ constexpr int kCaptionInset = 6; // from the frame's left edge to the caption's 
 constexpr int kCaptionPadding = 2;
 } // namespace
 
-GroupFrame::GroupFrame(const QString& caption, bool flat, QWidget* parent)
-    : QGroupBox(caption, parent), flat_(flat) {}
+GroupFrame::GroupFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
-void GroupFrame::paintEvent(QPaintEvent* event) {
-    if (!flat_) {
-        QGroupBox::paintEvent(event);
-        return;
-    }
+void GroupFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect caption = captionBox();
     const QColor fill = palette().color(backgroundRole());

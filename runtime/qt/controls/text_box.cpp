@@ -37,6 +37,8 @@ bool byKeyboard(Qt::FocusReason reason) {
 
 TextBox::TextBox(const QString& text, QWidget* parent)
     : QLineEdit(text, parent), lineControl_(lineControlOf(*this)) {
+    // A text box holds what is typed or pasted whole: Qt's line edit would keep the first
+    // 32,767 characters of a longer paste and drop the rest without a word.
     setMaxLength(std::numeric_limits<int>::max());
 }
 

@@ -12,8 +12,9 @@
 namespace kestrovel::runtime::qt {
 
 // Whether the switch is on, read through the GIO that Qt's GTK platform theme has loaded on
-// GNOME, its functions looked up there: linking GIO would make every start, on every
-// desktop, 3 MiB larger. False wherever GIO is not loaded or does not know the setting.
+// GNOME, its functions looked up there: linking GIO would load it, and the GLib type system
+// it starts, into every start on every desktop. False wherever GIO is not loaded or does not know
+// the setting.
 bool gnomeHighContrastOn();
 
 // GTK's high-contrast colours: black ink on white, every bevel shade black.

@@ -30,6 +30,10 @@ const wl_registry_listener kDecorationsListener = {
 
 } // namespace
 
+bool onWaylandCompositor() {
+    return qtWaylandDisplay() != nullptr;
+}
+
 // On a queue of its own, so that Qt's events on the connection stay Qt's.
 bool compositorFramesWindows() {
     wl_display* display = qtWaylandDisplay();
@@ -49,8 +53,9 @@ bool compositorFramesWindows() {
 }
 
 // Told in the size Qt told the compositor, read before the limits go (the window keeps it
-// until then); both arrive with the window's next frame, so the compositor never sees the window
-// free to resize.
+// until then). Qt tells the compositor of each change of the window's own limits as it is
+// made, so for a moment the compositor holds the window free to resize (no least size, then
+// no most); the fixed limits follow at once, before the window's next frame.
 void fixSizeForCompositorOnly(QWidget& window) {
     xdg_toplevel* toplevel = toplevelOf(window);
     if (toplevel == nullptr) {

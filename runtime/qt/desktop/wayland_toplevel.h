@@ -8,7 +8,18 @@
 
 namespace kestrovel::runtime::qt {
 
+// Whether a window in `state` must take the size a compositor configures: xdg-shell binds a
+// window to it when maximised or fullscreen only. In any other state that size is a hint
+// (normal, tiled: KWin's on leaving fullscreen, without its title bar) or a most (weston's
+// resizing drag), and a fixed window keeps its own.
+inline bool compositorSizeBinds(Qt::WindowStates state) {
+    return state.testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 #ifdef KESTROVEL_WAYLAND
+
+// Whether Qt runs on a Wayland compositor. Once the QApplication exists.
+bool onWaylandCompositor();
 
 // Whether the compositor draws windows' frames when asked (xdg-decoration: KWin, sway); where
 // it does not (GNOME, weston), the program draws its own title bar. Once the QApplication
@@ -29,6 +40,9 @@ void showWindowMenu(QWidget& window, QPoint at);
 
 #else
 
+inline bool onWaylandCompositor() {
+    return false;
+}
 inline bool compositorFramesWindows() {
     return false;
 }

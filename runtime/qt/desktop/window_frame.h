@@ -1,12 +1,12 @@
 #pragma once
-// How the program's window is framed on the desktop it runs on, decided once, as the window
-// is built, from the desktop's row and the display server Qt has started on; the window only
-// applies it.
+// How the program's window, a fixed tool window, is framed on the desktop it runs on, decided once,
+// as the window is built, from the desktop's row and the display server Qt has started on; the
+// window only applies it.
 
 #include "runtime/qt/desktop/desktops.h"
 #include "runtime/window_description.h"
 
-#include <QWidget>
+#include <Qt>
 
 namespace kestrovel::runtime::qt {
 
@@ -23,17 +23,8 @@ struct WindowFrame {
     bool takesCompositorsSize;
 };
 
-WindowFrame windowFrame(BorderStyle border, bool showInTaskbar, const Desktop& desktop,
-                        Framer framer);
+WindowFrame windowFrame(bool showInTaskbar, const Desktop& desktop, Framer framer);
 // On the display server Qt runs on; once the QApplication exists.
 WindowFrame windowFrame(const WindowRecord& window, const Desktop& desktop);
-
-// Puts a new window where the desktop puts one whose program names no place: on Windows,
-// cascaded from the last (windows_place.cpp); elsewhere the window manager places it.
-#ifdef _WIN32
-void placeAsTheDesktopDoes(QWidget& window);
-#else
-inline void placeAsTheDesktopDoes(QWidget&) {}
-#endif
 
 } // namespace kestrovel::runtime::qt

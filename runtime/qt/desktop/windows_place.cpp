@@ -1,4 +1,4 @@
-#include "runtime/qt/desktop/window_frame.h"
+#include "runtime/qt/desktop/windows_place.h"
 
 #include <windows.h>
 

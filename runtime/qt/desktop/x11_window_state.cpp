@@ -1,30 +1,23 @@
 #include "runtime/qt/desktop/x11_window_state.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
-#include <cstdlib>
-#include <memory>
-#include <utility>
-
 #ifdef KESTROVEL_X11
-#include <xcb/xcb.h>
+#include "runtime/qt/desktop/x11_connection.h"
 #endif
+
+#include <QCoreApplication>
+
+#include <utility>
 
 namespace kestrovel::runtime::qt {
 
 #ifdef KESTROVEL_X11
 WindowStateWatch::WindowStateWatch(QWidget& window, std::function<void()> written)
     : window_(window), written_(std::move(written)) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = qtX11Connection();
     if (connection == nullptr) {
         return;
     }
-    const auto cookie = xcb_intern_atom(connection, 0, 8, "WM_STATE");
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    wmState_ = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    wmState_ = internedAtom(connection, "WM_STATE");
     if (wmState_ != XCB_ATOM_NONE) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }

@@ -26,14 +26,10 @@ private:
 #endif
 };
 
-// Names the application as the program's description does, gives screen readers the
-// runtime's own accessible interfaces, and sets the look every control but the title is
-// measured against: on Windows, Windows' own controls (Qt's windowsvista style, or its
-// classic windows style where the visual styles would hide the user's colours); elsewhere
-// Qt's Fusion style, so the fixed layout fits whatever desktop style the user runs, or the
-// classic style in GTK's high-contrast colours where GNOME's switch is on; and one small UI
-// face. Otherwise the user's colour scheme applies.
-// Needs the QApplication to exist.
+// The application as the program runs it, each step its room's: named as the program's
+// description names it, in the desktop's look, with the runtime's accessible interfaces for
+// screen readers, painting on one thread, in the user-interface face. The tests and the
+// benchmarks set it up the same way. Needs the QApplication to exist.
 void configureApplication(const ProgramDescription& program);
 
 } // namespace kestrovel::runtime::qt

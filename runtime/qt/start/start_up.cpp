@@ -1,7 +1,7 @@
 #include "runtime/start_up.h"
 
 #include "runtime/exit_status.h"
-#include "runtime/heap.h"
+#include "runtime/process/heap.h"
 #include "runtime/qt/desktop/desktops.h"
 #include "runtime/qt/reports/error_report.h"
 #include "runtime/qt/reports/fatal_messages.h"
@@ -11,10 +11,10 @@
 #ifndef _WIN32
 #include "runtime/qt/desktop/environment.h"
 #endif
+#include "runtime/process/standard_streams.h"
+#include "runtime/process/system_limits.h"
 #include "runtime/random/system_uniform_draw.h"
 #include "runtime/runtime_error.h"
-#include "runtime/standard_streams.h"
-#include "runtime/system_limits.h"
 
 #include <QApplication>
 
@@ -24,24 +24,28 @@
 namespace kestrovel::runtime {
 namespace {
 
+// The whole start, in order; each step is its room's.
 int run(const ProgramDescription& program) {
+    // The process, before any library starts and trips on it.
     openMissingStandardStreams();
     ignoreSignalsOfFailedWrites();
-    keepFreedMemoryReturned();
+    tuneHeap();
     try {
         meetSystemLimits();
     } catch (const RuntimeError& error) {
         printReportLine(program.executable, error); // no window can show before the limits
         return kEndedByError;
     }
+    // Reports for a start that Qt ends or that never ends.
     qt::FatalMessageReport fatalMessages(program.executable);
     qt::StuckStartWatch stuckStart(program.executable);
+    // The desktop the window is framed for, and the environment Qt starts in there.
     const qt::Desktop& desktop = qt::currentDesktop();
 #ifndef _WIN32
     qt::prepareDesktopEnvironment(desktop);
 #endif
 
-    // The program has no command line: Qt sees only the program's name.
+    // Qt, on its display server; the program has no command line: Qt sees only its name.
     std::string name(program.executable);
     int argc = 1;
     char* argv[] = {name.data(), nullptr};
@@ -50,6 +54,7 @@ int run(const ProgramDescription& program) {
     stuckStart.endWhenTheEventLoopWaits();
     qt::configureApplication(program);
 
+    // The window, until the program ends.
     int status = kEndedByError;
     qt::reportingErrors(program, nullptr, [&] {
         SystemUniformDraw draws;

@@ -8,6 +8,7 @@
 #include "runtime/qt/controls/text_box.h"
 #include "runtime/qt/faces/installed_face.h"
 #include "runtime/qt/text.h"
+#include "runtime/qt/window/resource_bytes.h"
 #include "runtime/runtime_error.h"
 
 #include <QFontDatabase>
@@ -36,7 +37,7 @@ QWidget* makeControl(const ControlRecord& record, FormWindow& window, QWidget* c
         return label;
     }
     case ControlKind::groupFrame:
-        return new GroupFrame(caption, record.details.appearance == Appearance::flat, container);
+        return new GroupFrame(caption, container);
     case ControlKind::optionButton:
         return new OptionButton(caption, container);
     case ControlKind::button:
@@ -81,8 +82,7 @@ QString faceFor(std::string_view face) {
     const QString family = toQString(standIn->standIn);
     if (!faceInstalled(family) &&
         QFontDatabase::addApplicationFont(toQString(standIn->resource)) < 0) {
-        throw RuntimeError(ErrorNumber::resourceMissing,
-                           "the face " + std::string(standIn->resource) + " cannot be loaded");
+        raiseUnusableResource("load", "face " + std::string(standIn->resource));
     }
     return family;
 }
@@ -114,7 +114,7 @@ std::unique_ptr<FormWindow> buildWindow(const WindowDescription& description,
                                         const Desktop& desktop) {
     // The described fonts, and with them any stand-in face, before anything measures text:
     // registering a face empties Qt's font cache, and each face loaded before it would be
-    // loaded again, 2 ms apiece.
+    // opened and measured again.
     std::map<const Font*, QFont> fonts;
     for (const ControlRecord& record : description.controls) {
         if (const Font* font = record.details.font; font != nullptr && !fonts.contains(font)) {

@@ -2,14 +2,17 @@
 
 #include "runtime/qt/controls/colours.h"
 #include "runtime/qt/desktop/wayland_toplevel.h"
+#include "runtime/qt/desktop/windows_place.h"
 #include "runtime/qt/desktop/x11_taskbar.h"
 #include "runtime/qt/text.h"
 #include "runtime/qt/window/program_icon.h"
+#include "runtime/qt/window/resource_bytes.h"
 #include "runtime/runtime_error.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,15 +22,10 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
-[[noreturn]] void raiseResourceMissing(std::string_view path, const char* what) {
-    throw RuntimeError(ErrorNumber::resourceMissing,
-                       std::string("cannot load the ") + what + " " + std::string(path));
-}
-
 QStringList iconFiles(std::string_view folder) {
     const QDir sizes(toQString(folder));
     if (!sizes.exists() || sizes.isEmpty()) {
-        raiseResourceMissing(folder, "icon sizes");
+        raiseUnusableResource("load", "icon sizes " + std::string(folder));
     }
     QStringList files;
     for (const QString& name : sizes.entryList(QDir::Files, QDir::Name)) {
@@ -82,13 +80,11 @@ void FormWindow::showEvent(QShowEvent* event) {
     }
 }
 
-// Only a maximised or fullscreen window must take the size a compositor gives; in any other
-// state that size is a hint or a most (KWin's on leaving fullscreen, without its title bar;
-// weston's resizing drag), and the window keeps its own, as a fixed Qt window does.
+// Where the window's limits are lifted for the compositor, it keeps its own size but where
+// the compositor's binds it, as a fixed Qt window does.
 void FormWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (limitsLifted_ && size() != fixedSize_ &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (limitsLifted_ && size() != fixedSize_ && !compositorSizeBinds(windowState())) {
         resize(fixedSize_);
         return;
     }
@@ -169,13 +165,14 @@ QColor FormWindow::shadeBehind(const QRect& area) const {
     return shade.isValid() ? shade : palette().color(backgroundRole());
 }
 
-void FormWindow::paintEvent(QPaintEvent*) {
+void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // One image pixel to one logical pixel, from the top-left corner, clipped at the client
     // area's edges; smooth only where a high-DPI screen scales it.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipRect(QRect(clientOrigin_, clientSize_));
-    pictureForScreen().draw(painter, clientOrigin_);
+    const QRect client(clientOrigin_, clientSize_);
+    painter.setClipRect(client);
+    pictureForScreen().draw(painter, clientOrigin_, event->rect().intersected(client));
     if (!iconFiles_.isEmpty()) {
         QMetaObject::invokeMethod(
             this,

@@ -1,8 +1,8 @@
 #include "runtime/qt/window/program_icon.h"
 
-#include "runtime/pictures/windows_icon.h"
 #include "runtime/qt/window/resource_bytes.h"
 
+#include <QFile>
 #include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
@@ -10,7 +10,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -88,13 +87,15 @@ private:
 } // namespace
 
 QIcon describedIcon(const QString& path) {
-    const QByteArray bytes = resourceBytes(path, "icon");
-    const IconImage decoded = decodeWindowsIcon(bytesOf(bytes), "icon " + path.toStdString());
-    QImage image(decoded.width, decoded.height, QImage::Format_ARGB32);
-    for (int row = 0; row < decoded.height; ++row) {
-        std::memcpy(image.scanLine(row),
-                    decoded.pixels.data() + static_cast<std::size_t>(row * decoded.width),
-                    static_cast<std::size_t>(decoded.width) * sizeof(std::uint32_t));
+    const std::string what = "icon " + path.toStdString();
+    if (!QFile::exists(path)) {
+        raiseUnusableResource("load", what);
+    }
+    QImageReader reader(path);
+    readAsPng(reader);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        raiseUnusableResource("decode", what, reader.errorString().toStdString());
     }
     return QIcon(QPixmap::fromImage(std::move(image)));
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The program's icon as the window hands it to the window system: the described icon,
-// decoded here, and once the first frame is drawn the icon theme's other sizes beside it.
-// Those are read from their files whenever the window system asks for one, and not kept: it
-// asks once for each, and the largest alone is 256 KiB decoded.
+// The program's icon as the window hands it to the window system: the described icon, and
+// once the first frame is drawn the icon theme's other sizes beside it, all PNGs that Qt
+// reads itself. The other sizes are read from their files whenever the window system asks
+// for one, and not kept: it asks once for each, and the largest alone is 256 KiB decoded.
 
 #include <QIcon>
 #include <QString>
@@ -10,7 +10,7 @@
 
 namespace kestrovel::runtime::qt {
 
-// Raises RuntimeError where the icon is missing or cannot be decoded.
+// The PNG at `path`. Raises RuntimeError where it is missing or cannot be decoded.
 QIcon describedIcon(const QString& path);
 
 // `described`'s pixmap with the PNG `files` beside it; the described size stays its own.

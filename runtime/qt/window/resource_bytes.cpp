@@ -8,18 +8,20 @@
 
 namespace kestrovel::runtime::qt {
 
-QByteArray resourceBytes(const QString& path, const char* what) {
+QByteArray resourceBytes(const QString& path, std::string_view what) {
     const QResource resource(path);
     if (!resource.isValid()) {
-        throw RuntimeError(ErrorNumber::resourceMissing,
-                           std::string("cannot load the ") + what + " " + path.toStdString());
+        raiseUnusableResource("load", std::string(what) + " " + path.toStdString());
     }
     return resource.uncompressedData();
 }
 
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
+void raiseUnusableResource(std::string_view verb, std::string_view what, std::string_view reason) {
+    std::string description = "cannot " + std::string(verb) + " the " + std::string(what);
+    if (!reason.empty()) {
+        description += ": " + std::string(reason);
+    }
+    throw RuntimeError(ErrorNumber::resourceUnusable, description);
 }
 
 } // namespace kestrovel::runtime::qt

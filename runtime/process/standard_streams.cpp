@@ -1,4 +1,4 @@
-#include "runtime/standard_streams.h"
+#include "runtime/process/standard_streams.h"
 
 #ifndef _WIN32
 #include <cerrno>

@@ -7,10 +7,8 @@ namespace kestrovel::runtime {
 // through its start aborts, traps, overflows or deadlocks instead of saying so. Descriptors
 // are counted free, beside those already open; the threads the start needs are started once
 // to see that they can be (ulimit -u). A soft limit below the need is raised to it
-// where the hard limit allows, and threads get the stack the program needs; where the
-// address space is limited, memory is taken from one malloc arena (each further one would
-// reserve 64 MiB of it). Raises RuntimeError, saying which limit and what is needed, where
-// the hard limit is too low.
+// where the hard limit allows, and threads get the stack the program needs. Raises RuntimeError,
+// saying which limit and what is needed, where the hard limit is too low.
 void meetSystemLimits();
 
 } // namespace kestrovel::runtime

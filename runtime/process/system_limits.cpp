@@ -1,13 +1,10 @@
-#include "runtime/system_limits.h"
+#include "runtime/process/system_limits.h"
 
 #include "runtime/runtime_error.h"
 
 #ifndef _WIN32
 #include <pthread.h>
 #include <sys/resource.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <cerrno>
 #include <chrono>
@@ -159,17 +156,12 @@ void meetSystemLimits() {
     }
     keepThreadStacksAtLeast(kStackNeeded);
     // The address space first: the threads' stacks are taken from it.
-    if (softLimit(RLIMIT_AS) != RLIM_INFINITY) {
-#ifdef __GLIBC__
-        mallopt(M_ARENA_MAX, 1);
-#endif
-        if (!meet(RLIMIT_AS, kAddressSpaceNeeded)) {
-            throw RuntimeError(ErrorNumber::outOfMemory,
-                               "not enough memory to start: the address space is limited to " +
-                                   mebibytes(softLimit(RLIMIT_AS)) +
-                                   " (ulimit -v), and the program needs " +
-                                   mebibytes(kAddressSpaceNeeded) + "; nothing was changed");
-        }
+    if (!meet(RLIMIT_AS, kAddressSpaceNeeded)) {
+        throw RuntimeError(ErrorNumber::outOfMemory,
+                           "not enough memory to start: the address space is limited to " +
+                               mebibytes(softLimit(RLIMIT_AS)) +
+                               " (ulimit -v), and the program needs " +
+                               mebibytes(kAddressSpaceNeeded) + "; nothing was changed");
     }
     // With no limit there is nothing to try.
     if (softLimit(RLIMIT_NPROC) != RLIM_INFINITY && !threadsCanStart(kThreadsNeeded)) {

@@ -15,7 +15,7 @@ import psutil
 import pytest
 
 from harness import program
-from harness.base import MissingTool, processes_naming
+from harness.base import MissingTool, Session, processes_naming
 from harness.desktops import DESKTOPS
 
 REQUIRE_ALL = os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1"
@@ -53,7 +53,8 @@ def pytest_collection_modifyitems(config, items):
 def launch(request):
     """Starts the program under test in the module's `desktop` session (changes to its
     environment and output as program.kestrovel takes them); each run still going after the
-    test is ended as a user ends it (program.end_as_a_user_does)."""
+    test is ended as a user ends it (program.end_as_a_user_does). The test then fails where
+    a run ended by a signal or with a sanitizer's report, whatever the test itself checked."""
     session = request.getfixturevalue("desktop")
     started = []
 
@@ -63,6 +64,8 @@ def launch(request):
 
     yield start
     program.end_as_a_user_does(session, started)
+    faults = list(filter(None, (run.fault_at_end() for run in started)))
+    assert not faults, "; ".join(faults)
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -71,7 +74,7 @@ def pytest_runtest_makereport(item, call):
     if call.excinfo is not None and call.excinfo.errisinstance(MissingTool) and not REQUIRE_ALL:
         report.outcome = "skipped"
         report.longrepr = (str(item.path), item.location[1], "Skipped: %s" % call.excinfo.value)
-    elif report.failed and call.when in ("setup", "call"):
+    elif report.failed:
         kept = keep_evidence(item)
         if kept:
             report.sections.append(("evidence", "kept in %s:\n  %s" % kept))
@@ -82,7 +85,10 @@ def keep_evidence(item):
     the folder and the files' names."""
     session = item.funcargs.get("desktop")
     root = os.environ.get("KESTROVEL_EVIDENCE_DIR")
-    if session is None or root is None or session.logs is None:
+    # A test's own "desktop" may be no session (a desktop of the list, say), and at the last
+    # test's teardown the session may be gone.
+    if not isinstance(session, Session) or root is None or session.logs is None or \
+            not os.path.isdir(session.logs):
         return None
     folder = os.path.join(root, re.sub(r"[^\w.-]+", "_", item.nodeid))
     shutil.rmtree(folder, ignore_errors=True)

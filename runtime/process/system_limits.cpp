@@ -26,10 +26,10 @@ void meetSystemLimits() {}
 #else
 namespace {
 
-// What the program needs to start, about twice what it holds once its window is up: 16 open
-// files and 180 MiB of address space under openbox, a few more of each on the big desktops,
-// whose accessibility and settings modules load beside it. Of stack, fontconfig's parser
-// overflowed 64 KiB as it read the system's configuration, and worked in 128 KiB.
+// What the program needs to start: about twice the descriptors and address space it holds
+// once its window is up on the largest desktops the tests run, whose accessibility and
+// settings modules load beside it. Of stack, enough for fontconfig's parser, which recurses
+// as it reads the system's configuration and overflows a small stack, with room to spare.
 constexpr rlim_t kOpenFilesNeeded = 32;
 constexpr rlim_t kAddressSpaceNeeded = rlim_t{512} << 20;
 constexpr rlim_t kStackNeeded = rlim_t{1} << 20;

@@ -3,7 +3,6 @@
 import re
 
 import pytest
-from gi.repository import GLib
 
 from harness import accessible
 from harness.accessible import do_action
@@ -65,13 +64,12 @@ def test_a_roll_through_accessible_actions_is_announced_and_readable(program_win
         do_action(controls["10"], "Toggle")
         do_action(controls["d100"], "Toggle")
         do_action(controls["Roll"], "Press")
-        return False
 
     registry.registerEventListener(on_text_changed, "object:text-changed")
-    GLib.timeout_add(200, roll)
-    GLib.timeout_add(10000, registry.stop)
-    registry.start()
-    registry.deregisterEventListener(on_text_changed, "object:text-changed")
+    try:
+        accessible.run_events(roll, after_ms=200)
+    finally:
+        registry.deregisterEventListener(on_text_changed, "object:text-changed")
 
     line = accessible.text_of(controls["Result"])
     assert TEN_FACES_OF_A_D100.fullmatch(line), line
@@ -104,7 +102,6 @@ def test_each_enter_key_reaches_key_listeners_by_its_own_name_then_the_button(pr
 
     def press():
         desktop.keys(key)
-        return False
 
     def on_focus(event):
         pass
@@ -112,10 +109,8 @@ def test_each_enter_key_reaches_key_listeners_by_its_own_name_then_the_button(pr
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerKeystrokeListener(on_key, mask=pyatspi.allModifiers(),
                                                kind=(pyatspi.KEY_PRESSED_EVENT,))
-    GLib.timeout_add(500, press)
-    GLib.timeout_add(10000, pyatspi.Registry.stop)
     try:
-        pyatspi.Registry.start()
+        accessible.run_events(press, after_ms=500)
     finally:
         pyatspi.Registry.deregisterKeystrokeListener(on_key, mask=pyatspi.allModifiers(),
                                                      kind=(pyatspi.KEY_PRESSED_EVENT,))

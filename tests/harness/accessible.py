@@ -42,6 +42,30 @@ def program_window(name="Kestrovel", timeout=10.0):
                     if node.getRoleName() != "notification"}
 
 
+def run_events(first, after_ms, timeout=10.0):
+    """Runs pyatspi's event loop, calling `first()` once `after_ms` have passed, until a
+    listener stops the loop or `timeout` passes. Its timers go with it: one left behind would
+    fire in a later test's loop and end that one."""
+    from gi.repository import GLib
+
+    pending = {}
+
+    def once(name, milliseconds, action):
+        def fire():
+            pending.pop(name)
+            action()
+            return False
+        pending[name] = GLib.timeout_add(milliseconds, fire)
+
+    once("first", after_ms, first)
+    once("stop", int(timeout * 1000), pyatspi.Registry.stop)
+    try:
+        pyatspi.Registry.start()
+    finally:
+        for source in pending.values():
+            GLib.source_remove(source)
+
+
 def do_action(node, name):
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]

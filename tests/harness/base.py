@@ -11,6 +11,7 @@ missing makes the session raise MissingTool, which the test plugin reports as a 
 
 import contextlib
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -56,6 +57,7 @@ def wait_for(what, check, timeout=10.0, interval=0.05, seen=None):
 def wait_until_still(what, take, same=lambda a, b: a == b, timeout=10.0, interval=0.3):
     """Takes pictures by `take()` until two taken `interval` apart are the `same`; the last."""
     last = take()
+    time.sleep(interval)
 
     def held():
         nonlocal last
@@ -65,6 +67,16 @@ def wait_until_still(what, take, same=lambda a, b: a == b, timeout=10.0, interva
 
     wait_for(what, held, timeout=timeout, interval=interval)
     return last
+
+
+def first_line(descriptor, what, timeout=30.0):
+    """The first line a started program writes to the pipe `descriptor` (closed here), without
+    its end; empty where the program closed it first. Fails naming `what` where no line comes
+    within `timeout`."""
+    with os.fdopen(descriptor) as pipe:
+        if not select.select([pipe], [], [], timeout)[0]:
+            raise TimedOut("waited %.0f s for %s" % (timeout, what))
+        return pipe.readline().strip()
 
 
 def processes_naming(variable, value):
@@ -209,8 +221,7 @@ class Session:
         self.spawn(["dbus-daemon", "--nofork", "--print-address=%d" % write_end, *options],
                    pass_fds=(write_end,))
         os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            address = pipe.readline().strip()
+        address = first_line(read_end, "dbus-daemon's address")
         if not address:
             raise RuntimeError("dbus-daemon ended at start")
         return address
@@ -223,8 +234,7 @@ class Session:
                     "%dx%dx24" % (width, height), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
                    pass_fds=(write_end,), log="xvfb-%dx%d.log" % (width, height))
         os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            display = pipe.readline().strip()
+        display = first_line(read_end, "Xvfb's display number")
         if not display:
             raise RuntimeError("Xvfb did not start")
         # The first key from xdotool moves the server's keyboard over to its XTEST device,

@@ -16,6 +16,9 @@ SANITIZED = os.environ.get("KESTROVEL_SANITIZED") == "1"
 TITLE = "Kestrovel"  # its window's title
 
 _numbers = itertools.count(1)
+# What the sanitizers write as they report a fault: AddressSanitizer's and LeakSanitizer's
+# errors, UndefinedBehaviorSanitizer's runtime errors.
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error: ")
 
 
 def under_sanitizers(env, desktop_env):
@@ -62,6 +65,7 @@ class Program:
             if self.stderr_path:
                 stderr.close()
         self.pid = self.process.pid
+        self.killed = False  # by the harness, which ends what a test leaves running
 
     def poll(self):
         return self.process.poll()
@@ -86,8 +90,24 @@ class Program:
     def stop(self):
         """Ends it by its id, if it still runs."""
         if self.process.poll() is None:
+            self.killed = True
             self.process.kill()
             self.process.wait()
+
+    def fault_at_end(self):
+        """What went wrong as it ended, whatever the test looked at: a signal that the harness
+        did not send, or a sanitizer's report on its standard error. None where nothing did."""
+        status = self.process.poll()
+        if status is not None and status < 0 and not self.killed:
+            return "%s ended by signal %d" % (self.name, -status)
+        if self.stderr_path:
+            written = self.stderr()
+            reported = [mark for mark in SANITIZER_REPORTS if mark in written]
+            if reported:
+                at = written.index(reported[0])
+                return "%s wrote a sanitizer's report:\n%s" % (
+                    self.name, written[max(0, at - 200):at + 2000])
+        return None
 
 
 def end_as_a_user_does(session, runs):

@@ -26,7 +26,10 @@ class NestedWaylandSession(XSession):
     `host` at the Xvfb, whose screen the user sees."""
 
     PROGRAM = None  # the compositor's program
-    COMPOSITOR = None  # a Manager: the desktop's name and how its switcher runs
+    # A Manager: the desktop's name. Its switcher runs from Alt+Tab, which the nested
+    # compositor's window takes from the host's keyboard (the X11 session's KWin alone is
+    # driven through its shortcut's name, x11.XSession.switch_back_to).
+    COMPOSITOR = None
     HOST_MANAGER = Manager(["openbox", "--sm-disable", "--config-file", os.path.join(
         os.path.dirname(__file__), "openbox_without_keys.xml")])
 
@@ -35,7 +38,6 @@ class NestedWaylandSession(XSession):
         self.scale = scale
         super().__init__(self.HOST_MANAGER, 256 + round(1024 * scale), 256 + round(768 * scale),
                          scheme)
-        self.switcher_shortcut = self.COMPOSITOR.switcher_shortcut
         self.desktop_name = self.COMPOSITOR.desktop
         self._input_env = None  # the host Xvfb's, once the compositor runs on it
         self.host = None
@@ -70,8 +72,10 @@ class NestedWaylandSession(XSession):
         output = wait_for("the compositor's window on the host display",
                           lambda: self.host.visible_windows(pid=compositor.pid))[0]
         self.output_origin = self.host.geometry(output)[:2]
-        # The pointer's first entry into the output is not a click's: it starts there.
-        x, y = self.to_screen(1, 1)
+        # The pointer's first entry into the output is not a click's: it starts there, in the
+        # middle of its left edge. Not in a corner, where GNOME Shell and KWin keep actions of
+        # their own (the top-left one opens their overviews).
+        x, y = self.to_screen(1, round(768 * self.scale) // 2)
         self.run("xdotool", "mousemove", "--sync", str(x), str(y), env=self.input_env)
 
     def prepare(self):

@@ -153,6 +153,10 @@ class GnomeShellSession(MutterWaylandSession):
     login; the session leaves it with Escape, as a user does, before anything is launched."""
 
     PROGRAM = "gnome-shell"
+    # Nested GNOME Shell 43 and 48, on a machine busy with every core, took more than 5 s to
+    # show its switcher, at times never showed it until Alt+Tab came again, and at times lost
+    # Ctrl+A and Ctrl+C sent to the window.
+    LOSES_KEYS_UNDER_LOAD = True
     SYSTEM_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>

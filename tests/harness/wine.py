@@ -72,6 +72,10 @@ class WineSession(XSession):
     user's `colours` (the values of HKCU\Control Panel\Colors by name), with Windows' visual
     styles on unless not `themed`."""
 
+    # Wine's X11 driver, on a machine busy with every core, at times loses a key sent to the
+    # window as it is being activated (a Space, once in a busy run).
+    LOSES_KEYS_UNDER_LOAD = True
+
     def __init__(self, hidden_families=(), dpi=96, colours=None, themed=True):
         # A screen of as many inches at every scale, so that a scaled window fits.
         super().__init__(width=1024 * dpi // 96, height=768 * dpi // 96)

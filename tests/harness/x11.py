@@ -42,6 +42,10 @@ class XSession(Session):
     `x` is its X display, as the tests look at it."""
 
     PROBE = "kestrovel-probe"
+    # Whether, on a machine busy with every core, the desktop at times loses keys sent to it
+    # or its switcher misses Alt+Tab: where it does, the harness tries again, as a user does;
+    # everywhere else the first try must do.
+    LOSES_KEYS_UNDER_LOAD = False
 
     def __init__(self, manager=OPENBOX, width=1024, height=768, scheme=None):
         super().__init__()
@@ -146,15 +150,16 @@ class XSession(Session):
         """Brings `window` back with the desktop's window switcher, as a user runs it: Alt
         held while Tab is pressed, and let go once the switcher has taken the keyboard (its
         popup shows, or the focus has moved already). Let go sooner, GNOME Shell's switcher
-        can miss the release and keep the keyboard. On a machine busy with every core,
-        nested GNOME Shell took more than 5 s to show it, at times never showed it until
-        Alt+Tab came again, and at times kept its popup until Alt was let go again: the user
-        tries again, as a user does."""
+        can miss the release and keep the keyboard. Tried again, as a user does, only where
+        the desktop loses keys under load (LOSES_KEYS_UNDER_LOAD); at times such a switcher
+        keeps its popup until Alt is let go again."""
         def back():
             return self.focused_window() == window
 
         if self.manager.switcher_shortcut:
             self.run_shortcut(self.manager.switcher_shortcut)
+        elif not self.LOSES_KEYS_UNDER_LOAD:
+            self.hold_alt_through_tab()
         else:
             for _ in range(3):
                 if self.hold_alt_through_tab() or back():

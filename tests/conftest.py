@@ -31,7 +31,8 @@ def pytest_generate_tests(metafunc):
     """A test that takes `desktop_entry` runs on each desktop of the list it applies to
     (harness.desktops.for_desktops), one session of each shared by the module's tests."""
     if "desktop_entry" in metafunc.fixturenames:
-        desktops = getattr(metafunc.function, "desktops", DESKTOPS)
+        marked = metafunc.definition.get_closest_marker("for_desktops")
+        desktops = marked.args[0] if marked else DESKTOPS
         metafunc.parametrize("desktop_entry", desktops, ids=[d.name for d in desktops],
                              scope="module")
 

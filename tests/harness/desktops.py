@@ -59,10 +59,8 @@ DESKTOPS = [
 
 
 def for_desktops(chosen):
-    """Marks a launch test as one for the desktops of the list for which `chosen(desktop)`
+    """The mark of a launch test for the desktops of the list for which `chosen(desktop)`
     holds (tests/conftest.py parametrizes it over them)."""
-    def mark(test):
-        test.desktops = [desktop for desktop in DESKTOPS if chosen(desktop)]
-        return test
+    import pytest  # here: the desktops picture's tool reads the list without pytest
 
-    return mark
+    return pytest.mark.for_desktops([desktop for desktop in DESKTOPS if chosen(desktop)])

@@ -95,7 +95,7 @@ def test_roll_by_clicks_writes_a_valid_line(desktop, window):
 
 
 @under_x
-def test_a_minimise_request_leaves_it_shown_and_usable(desktop, window):
+def test_a_minimise_request_leaves_it_shown_and_usable(desktop, window, other_window):
     window.assert_focused_within_a_second()
     # What a title-bar button or a shortcut makes the manager do: iconify the window.
     desktop.x.minimise_window(window.id)
@@ -105,6 +105,14 @@ def test_a_minimise_request_leaves_it_shown_and_usable(desktop, window):
     window.assert_focused_within_a_second()
     desktop.keys("space")
     assert window.program.ended_with() == 0
+    # The same request minimises another program's window there, and keeps it so (mutter
+    # keeps a minimised window mapped, for its previews).
+    other = other_window("300x100+0+0")
+    desktop.x.minimise_window(other)
+    wait_for("the other window minimised", lambda: desktop.x.state(other)[0] == "Iconic",
+             timeout=5.0, seen=lambda: desktop.x.state(other))
+    time.sleep(0.5)
+    assert desktop.x.state(other)[0] == "Iconic"
 
 
 @under_x

@@ -228,7 +228,7 @@ def wait_until_active(desktop, window):
     on a machine busy with every core its frames, and a Wayland compositor's keyboard focus,
     come late."""
     x, y = wait_until_shown(desktop, window)
-    desktop.settle(window)
+    assert desktop.settle(window, timeout=10.0), "the desktop never gave the window the focus"
     left, top, right, bottom = box("cmdQuit")
     wait_until_still("Quit drawn still once the window has the focus",
                      lambda: desktop.screen_image().crop((x + left, y + top, x + right,

@@ -204,12 +204,15 @@ class XSession(Session):
 
     def settle(self, window, timeout=3.0):
         """Waits until a program's new window has the focus its program asks for as it shows,
-        or for `timeout`. mutter 43 ends on an X error when a window goes while it is still
-        taking in the user-time window that Qt names as it asks for the focus; once the
-        window has the focus, mutter has taken that in."""
-        with contextlib.suppress(TimedOut):
+        or for `timeout`; whether it has it. mutter 43 ends on an X error when a window goes
+        while it is still taking in the user-time window that Qt names as it asks for the
+        focus; once the window has the focus, mutter has taken that in."""
+        try:
             wait_for("the window to have the focus", lambda: self.focused_window() == window,
                      timeout=timeout)
+            return True
+        except TimedOut:
+            return False
 
     def close_windows(self, name):
         windows = self.x.visible_windows(name)

@@ -15,10 +15,10 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
-// libjpeg-turbo writes the fourth byte as 0xFF, so its order for the host is Qt's RGB32.
 // Beyond any screen's window: a larger size is a damaged header, and would be allocated.
 constexpr int kLargestSide = 16384;
 
+// libjpeg-turbo writes the fourth byte as 0xFF, so its order for the host is Qt's RGB32.
 constexpr J_COLOR_SPACE kRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
 // libjpeg reports a fault by a call that must not return; it leaves by longjmp to the one
@@ -128,7 +128,8 @@ QImage JpegRows::eighth() const {
     Decompressor decompressor;
     const std::string failure = decompress(decompressor, file_, 1, [&](auto& info) {
         jpeg_start_decompress(&info);
-        while (info.output_scanline < info.output_height) {
+        // Never past the image's rows: libjpeg names any it was not given.
+        while (static_cast<int>(info.output_scanline) < image.height()) {
             JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
             jpeg_read_scanlines(&info, &row, 1);
         }

@@ -123,6 +123,11 @@ class Session:
     screen they look at; for most sessions, the one their programs get. `logs` is where its
     programs write what they say, kept as evidence when a test fails."""
 
+    # Whether, on a machine busy with every core, the desktop at times loses keys sent to it
+    # or its switcher misses Alt+Tab: where it does, the harness tries again, as a user does;
+    # everywhere else the first try must do.
+    LOSES_KEYS_UNDER_LOAD = False
+
     def __init__(self):
         # What XDG_CURRENT_DESKTOP names to the session's programs; None for none.
         self.desktop_name = None

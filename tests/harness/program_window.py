@@ -84,7 +84,7 @@ def roll_ten_d100(desktop, origin):
 
 def display_text(desktop, origin):
     """What the display box holds, read back the way a user copies it. Where the desktop loses
-    keys under load (x11.XSession.LOSES_KEYS_UNDER_LOAD), copied again where nothing came of
+    keys under load (base.Session.LOSES_KEYS_UNDER_LOAD), copied again where nothing came of
     it within 5 s, as a user copies again."""
     desktop.set_clipboard("nothing copied")
     click(desktop, origin, "txtDisp")
@@ -93,7 +93,7 @@ def display_text(desktop, origin):
         text = desktop.clipboard()
         return text if text != "nothing copied" else None
 
-    for _ in range(2 if getattr(desktop, "LOSES_KEYS_UNDER_LOAD", False) else 0):
+    for _ in range(2 if desktop.LOSES_KEYS_UNDER_LOAD else 0):
         desktop.keys("ctrl+a", "ctrl+c")
         with contextlib.suppress(TimedOut):
             return wait_for("the box's text copied", copied, timeout=5.0)

@@ -42,10 +42,6 @@ class XSession(Session):
     `x` is its X display, as the tests look at it."""
 
     PROBE = "kestrovel-probe"
-    # Whether, on a machine busy with every core, the desktop at times loses keys sent to it
-    # or its switcher misses Alt+Tab: where it does, the harness tries again, as a user does;
-    # everywhere else the first try must do.
-    LOSES_KEYS_UNDER_LOAD = False
 
     def __init__(self, manager=OPENBOX, width=1024, height=768, scheme=None):
         super().__init__()

@@ -2,7 +2,7 @@
 
 #include "runtime/qt/window/resource_bytes.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
@@ -87,15 +87,14 @@ private:
 } // namespace
 
 QIcon describedIcon(const QString& path) {
-    const std::string what = "icon " + path.toStdString();
-    if (!QFile::exists(path)) {
-        raiseUnusableResource("load", what);
-    }
-    QImageReader reader(path);
+    QByteArray bytes = resourceBytes(path, "icon");
+    QBuffer file(&bytes);
+    QImageReader reader(&file);
     readAsPng(reader);
     QImage image = reader.read();
     if (image.isNull()) {
-        raiseUnusableResource("decode", what, reader.errorString().toStdString());
+        raiseUnusableResource("decode", "icon " + path.toStdString(),
+                              reader.errorString().toStdString());
     }
     return QIcon(QPixmap::fromImage(std::move(image)));
 }

@@ -9,11 +9,12 @@ import os
 import resource
 import socket
 import subprocess
+import time
 
 import psutil
 import pytest
 
-from harness.base import processes_naming, require, wait_for
+from harness.base import first_line, processes_naming, require, wait_for
 from harness.fake_compositor import ANSWERS, ANSWERS_ONCE, SILENT, FakeCompositor
 from harness.program import SANITIZED
 from harness.program_window import click, client_size, roll_ten_d100, wait_until_shown
@@ -21,6 +22,9 @@ from harness.x11 import XSession
 
 SHIM = os.environ.get("KESTROVEL_GETRANDOM_SHIM")
 NO_DISPLAY = "kestrovel: Error 9: no display could be opened for the window (%s); nothing was changed\n"
+UNSHOWABLE = "kestrovel: Error 9: the window cannot be shown on %s; nothing was changed\n"
+LOST_X = ("kestrovel: Error 9: the connection to the X display \"%s\" named by DISPLAY was lost; "
+          "nothing was changed\n")
 UNAVAILABLE = "kestrovel: Error 7: the system's random number source is not available: %s\n"
 
 
@@ -145,6 +149,61 @@ def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
         stderr = program.stderr()
         assert report_lines(stderr) == [NO_DISPLAY % tried], name
         assert "einstall" not in stderr, name
+
+
+def test_a_display_that_cannot_show_the_window_is_reported_not_left_blank(desktop, launch):
+    # Qt opens each of these and runs on there for ever: the window mapped blank on the
+    # screen of 256 colours, shown nowhere by vkkhrdisplay.
+    screen_of_256 = desktop.start_xvfb(1024, 768, depth=8)
+    rows = [
+        ("an X screen of 256 colours", {"DISPLAY": screen_of_256},
+         'the X display "%s" named by DISPLAY: Qt cannot paint on its screen, 8 bits deep'
+         % screen_of_256),
+        ("a platform that shows Vulkan surfaces alone", {"QT_QPA_PLATFORM": "vkkhrdisplay"},
+         'the platform "vkkhrdisplay" named by QT_QPA_PLATFORM: it shows Vulkan surfaces '
+         'alone'),
+    ]
+    for name, env, why in rows:
+        program = launch(env)
+        assert program.ended_with(timeout=10.0) == 1, name
+        assert report_lines(program.stderr()) == [UNSHOWABLE % why], name
+
+
+def killed_x_server(delay):
+    """An X server of the test's own, killed `delay` seconds after the program's start (the
+    callable returned starts the program and the countdown); its display name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                               "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = first_line(read_end, "Xvfb's display number")
+
+    def kill_after(started):
+        time.sleep(delay)
+        server.kill()
+        server.wait()
+        # Killed, it leaves its lock and its socket behind.
+        for left in ("/tmp/.X%s-lock" % number, "/tmp/.X11-unix/X%s" % number):
+            with contextlib.suppress(FileNotFoundError):
+                os.remove(left)
+        return started
+
+    return ":" + number, kill_after
+
+
+def test_an_x_server_killed_during_the_start_is_reported(launch):
+    # Killed 20 to 30 ms in, the program crashed in Qt's set-up of the screen (QXcbScreen
+    # reads a reply the dead server never sent); later it ended on Qt's own warning, with no
+    # report. Which step a delay meets depends on the machine: the delays span them all.
+    delays = [step / 1000 for step in range(0, 60, 3)] + [0.1, 0.3, 1.0]
+    for delay in delays:
+        display, kill_after = killed_x_server(delay)
+        program = kill_after(launch({"DISPLAY": display}))
+        assert program.ended_with(timeout=10.0) == 1, delay
+        assert report_lines(program.stderr()) in (
+            [NO_DISPLAY % ('the X display "%s" named by DISPLAY' % display)],
+            [LOST_X % display]), delay
 
 
 NO_ANSWER = ("kestrovel: Error 9: the desktop did not answer within 8 s as the window was opened "

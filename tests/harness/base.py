@@ -231,13 +231,14 @@ class Session:
             raise RuntimeError("dbus-daemon ended at start")
         return address
 
-    def start_xvfb(self, width, height):
-        """An X server of the session's own; its display name."""
+    def start_xvfb(self, width, height, depth=24):
+        """An X server of the session's own, its screen `depth` bits deep; its display name."""
         require("Xvfb", "xdotool")
         read_end, write_end = os.pipe()
         self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                    "%dx%dx24" % (width, height), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-                   pass_fds=(write_end,), log="xvfb-%dx%d.log" % (width, height))
+                    "%dx%dx%d" % (width, height, depth), "-dpi", "96", "-nolisten", "tcp",
+                    "-noreset"],
+                   pass_fds=(write_end,), log="xvfb-%dx%dx%d.log" % (width, height, depth))
         os.close(write_end)
         display = first_line(read_end, "Xvfb's display number")
         if not display:

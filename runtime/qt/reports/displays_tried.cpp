@@ -77,4 +77,8 @@ std::string displaysTried() {
     return wayland + ", then " + x11;
 }
 
+std::string displayInUse(std::string_view platform) {
+    return platformTried(platform);
+}
+
 } // namespace kestrovel::runtime::qt

@@ -5,9 +5,13 @@
 // QT_QPA_PLATFORM.
 
 #include <string>
+#include <string_view>
 
 namespace kestrovel::runtime::qt {
 
 std::string displaysTried();
+
+// What the window is shown on, once Qt runs on `platform` (as Qt names it: "xcb").
+std::string displayInUse(std::string_view platform);
 
 } // namespace kestrovel::runtime::qt

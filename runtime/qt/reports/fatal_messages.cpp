@@ -4,6 +4,7 @@
 #include "runtime/qt/reports/displays_tried.h"
 #include "runtime/runtime_error.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -90,6 +91,13 @@ FatalMessageReport::~FatalMessageReport() {
 
 void FatalMessageReport::windowSystemStarted() {
     state.windowSystemStarted = true;
+}
+
+void endAsUnshowable(std::string_view why) {
+    endWith(RuntimeError(ErrorNumber::noDisplay,
+                         "the window cannot be shown on " +
+                             displayInUse(QGuiApplication::platformName().toStdString()) + ": " +
+                             std::string(why) + "; nothing was changed"));
 }
 
 } // namespace kestrovel::runtime::qt

@@ -22,4 +22,8 @@ public:
     void windowSystemStarted();
 };
 
+// Ends the program, with its report line and status 1, where Qt has opened a display that
+// cannot show the window (`why`): Qt itself would run on there, unseen.
+[[noreturn]] void endAsUnshowable(std::string_view why);
+
 } // namespace kestrovel::runtime::qt

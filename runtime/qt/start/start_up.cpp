@@ -7,9 +7,11 @@
 #include "runtime/qt/reports/fatal_messages.h"
 #include "runtime/qt/start/application.h"
 #include "runtime/qt/start/stuck_start_watch.h"
+#include "runtime/qt/start/windowless_platforms.h"
 #include "runtime/qt/window/form_adapter.h"
 #ifndef _WIN32
 #include "runtime/qt/desktop/environment.h"
+#include "runtime/qt/reports/lost_x_display.h"
 #endif
 #include "runtime/process/standard_streams.h"
 #include "runtime/process/system_limits.h"
@@ -39,6 +41,9 @@ int run(const ProgramDescription& program) {
     // Reports for a start that Qt ends or that never ends.
     qt::FatalMessageReport fatalMessages(program.executable);
     qt::StuckStartWatch stuckStart(program.executable);
+#ifndef _WIN32
+    qt::LostXDisplayReport lostXDisplay(program.executable);
+#endif
     // The desktop the window is framed for, and the environment Qt starts in there.
     const qt::Desktop& desktop = qt::currentDesktop();
 #ifndef _WIN32
@@ -51,6 +56,10 @@ int run(const ProgramDescription& program) {
     char* argv[] = {name.data(), nullptr};
     qt::Application application(argc, argv);
     fatalMessages.windowSystemStarted();
+#ifndef _WIN32
+    lostXDisplay.platformChosen(QGuiApplication::platformName().toStdString());
+#endif
+    qt::refuseWindowlessPlatforms();
     stuckStart.endWhenTheEventLoopWaits();
     qt::configureApplication(program);
 

@@ -4,6 +4,7 @@
 #include "runtime/qt/desktop/wayland_toplevel.h"
 #include "runtime/qt/desktop/windows_place.h"
 #include "runtime/qt/desktop/x11_taskbar.h"
+#include "runtime/qt/reports/fatal_messages.h"
 #include "runtime/qt/text.h"
 #include "runtime/qt/window/program_icon.h"
 #include "runtime/qt/window/resource_bytes.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <string>
@@ -167,6 +169,12 @@ QColor FormWindow::shadeBehind(const QRect& area) const {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (!painter.isActive()) {
+        // Qt cannot paint on some screens (an X screen of 256 colours, say): the window would
+        // stay blank for ever.
+        endAsUnshowable("Qt cannot paint on its screen, " + std::to_string(screen()->depth()) +
+                        " bits deep");
+    }
     // One image pixel to one logical pixel, from the top-left corner, clipped at the client
     // area's edges; smooth only where a high-DPI screen scales it.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,0 +1,147 @@
+#include "runtime/qt/reports/lost_x_display.h"
+
+#include "runtime/exit_status.h"
+#include "runtime/runtime_error.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include <atomic>
+#include <csignal>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace kestrovel::runtime::qt {
+namespace {
+
+// A signal handler and an exit handler have no context of their own: what they need is made
+// here beforehand, since neither may allocate.
+struct LostState {
+    std::atomic<bool> armed = false;
+    sockaddr_un socket{};       // the X server's, in the file system
+    sockaddr_un abstractName{}; // and its abstract name, which Linux's X servers listen on too
+    std::string line;
+    struct sigaction previousSegv {};
+    struct sigaction previousBus {};
+};
+LostState state;
+
+// The number of a local display (":0", ":0.1", "unix:0"); empty for one over the network.
+std::string localDisplayNumber(std::string_view display) {
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string_view::npos || (colon != 0 && display.substr(0, colon) != "unix")) {
+        return {};
+    }
+    const std::string_view rest = display.substr(colon + 1);
+    const std::string_view number = rest.substr(0, rest.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return {};
+    }
+    return std::string(number);
+}
+
+bool answers(const sockaddr_un& address, socklen_t length) {
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0) {
+        return true; // cannot tell: taken as there
+    }
+    const bool connected =
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(probe);
+    return connected;
+}
+
+// An X server that is ending closes its clients' connections before its listening sockets:
+// a connection that broke in Qt can meet a socket that still takes one, so the server is
+// asked again for a moment before it counts as there.
+bool serverGone() {
+    if (state.socket.sun_path[0] == '\0') {
+        return false;
+    }
+    const std::size_t abstractLength = 1 + std::strlen(state.abstractName.sun_path + 1);
+    const auto abstractSize =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + abstractLength);
+    for (int look = 0; look < 20; ++look) {
+        if (!answers(state.socket, sizeof state.socket) &&
+            !answers(state.abstractName, abstractSize)) {
+            return true;
+        }
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+void reportIfGone() {
+    if (state.armed && serverGone()) {
+        const ssize_t written = ::write(STDERR_FILENO, state.line.data(), state.line.size());
+        static_cast<void>(written); // nothing more can be done about standard error
+        ::_exit(kEndedByError);
+    }
+}
+
+// Returning, the fault comes again under the action before this one: the default's core, or
+// a sanitizer's report.
+void onFault(int signal) {
+    reportIfGone();
+    ::sigaction(signal, signal == SIGSEGV ? &state.previousSegv : &state.previousBus, nullptr);
+}
+
+} // namespace
+
+LostXDisplayReport::LostXDisplayReport(std::string_view executable) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string number = localDisplayNumber(display != nullptr ? display : "");
+    if (number.empty()) {
+        return;
+    }
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    state.socket.sun_family = AF_UNIX;
+    path.copy(state.socket.sun_path, sizeof state.socket.sun_path - 1);
+    state.abstractName.sun_family = AF_UNIX;
+    path.copy(state.abstractName.sun_path + 1, sizeof state.abstractName.sun_path - 2);
+    state.line =
+        std::string(executable) + ": " +
+        reportLine(RuntimeError(ErrorNumber::noDisplay,
+                                "the connection to the X display \"" + std::string(display) +
+                                    "\" named by DISPLAY was lost; nothing was "
+                                    "changed")) +
+        "\n";
+    struct sigaction onFaultAction {};
+    onFaultAction.sa_handler = onFault;
+    sigemptyset(&onFaultAction.sa_mask);
+    ::sigaction(SIGSEGV, &onFaultAction, &state.previousSegv);
+    ::sigaction(SIGBUS, &onFaultAction, &state.previousBus);
+    // Qt's own end, exit(1) once its connection broke, passes through the exit handlers; the
+    // program's own end disarms this first.
+    static const bool exitHandlerSet = std::atexit(reportIfGone) == 0;
+    static_cast<void>(exitHandlerSet);
+    state.armed = true;
+}
+
+LostXDisplayReport::~LostXDisplayReport() {
+    disarm();
+}
+
+void LostXDisplayReport::platformChosen(std::string_view platform) {
+    if (platform != "xcb") {
+        disarm();
+    }
+}
+
+void LostXDisplayReport::disarm() {
+    if (!state.armed) {
+        return;
+    }
+    state.armed = false;
+    ::sigaction(SIGSEGV, &state.previousSegv, nullptr);
+    ::sigaction(SIGBUS, &state.previousBus, nullptr);
+}
+
+} // namespace kestrovel::runtime::qt

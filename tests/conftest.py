@@ -10,6 +10,7 @@ import contextlib
 import os
 import re
 import shutil
+import subprocess
 
 import psutil
 import pytest
@@ -67,6 +68,24 @@ def launch(request):
     program.end_as_a_user_does(session, started)
     faults = list(filter(None, (run.fault_at_end() for run in started)))
     assert not faults, "; ".join(faults)
+
+
+@pytest.fixture
+def other_window(desktop):
+    """Opens another program's window, with a geometry as X takes it; closed after the test,
+    once a failing one has kept the screen."""
+    opened = []
+
+    def open_window(geometry):
+        opened.append(subprocess.Popen(["xmessage", "-geometry", geometry, "another program"],
+                                       env=desktop.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL))
+        return desktop.wait_for_window("xmessage")
+
+    yield open_window
+    for process in opened:
+        process.kill()
+        process.wait()
 
 
 @pytest.hookimpl(hookwrapper=True)

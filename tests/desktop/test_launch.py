@@ -3,7 +3,6 @@ the desktops' list (harness/desktops.py), one session each, with the checks its 
 for. Nothing activates or focuses the window from outside: keys go wherever the desktop has
 put the focus."""
 
-import subprocess
 import time
 
 import pytest
@@ -58,24 +57,6 @@ class XWindow:
 @pytest.fixture
 def window(desktop, launch):
     return XWindow(desktop, launch)
-
-
-@pytest.fixture
-def other_window(desktop):
-    """Opens another program's window, with a geometry as X takes it; closed after the test,
-    once a failing one has kept the screen."""
-    opened = []
-
-    def open_window(geometry):
-        opened.append(subprocess.Popen(["xmessage", "-geometry", geometry, "another program"],
-                                       env=desktop.env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL))
-        return desktop.wait_for_window("xmessage")
-
-    yield open_window
-    for process in opened:
-        process.kill()
-        process.wait()
 
 
 @under_x

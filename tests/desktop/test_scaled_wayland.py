@@ -155,15 +155,42 @@ def test_each_focus_cue_is_seen_at_the_scale(scaled, desktop, launch):
         assert cue.seen(), (name, cue)
 
 
+# Whether a window's client area (x, y, width, height) fills what a state gives it on an
+# output of `width` x `height`, less the shell's bar and the frame's title.
+STATE_TAKEN = {
+    "maximised": lambda area, width, height: area[2] >= 0.95 * width and area[3] >= 0.8 * height,
+    "fullscreen": lambda area, width, height: area == (0, 0, width, height),
+    "tiled": lambda area, width, height: area[0] <= 0.05 * width
+    and 0.4 * width <= area[2] <= 0.55 * width and area[3] >= 0.8 * height,
+}
+
+
+def the_keys_give_a_window_the_state(desktop, other_window, enter, state):
+    """The state's keys, given to another program's window (through XWayland), make it take
+    the state: where the program's window then keeps its place, the keys reached the
+    compositor and it chose to keep the fixed window's size."""
+    other = other_window("300x100+40+40")
+    wait_for("the other window to have the focus", lambda: desktop.focused_window() == other)
+    enter(desktop)
+    root = desktop.x.geometry(desktop.x.root.id)
+    wait_for("the other window %s" % state,
+             lambda: STATE_TAKEN[state](desktop.x.geometry(other), root[2], root[3]),
+             timeout=5.0, interval=0.2, seen=lambda: "it at %s" % (desktop.x.geometry(other),))
+    desktop.x.close_window(other)
+    wait_for("the other window closed", lambda: desktop.x.geometry(other) is None)
+
+
 @drawn_at_scale
 @pytest.mark.parametrize("state", ["maximised", "fullscreen", "tiled"])
 def test_the_desktops_states_end_nothing_and_leave_the_form_at_its_place(scaled, desktop, launch,
-                                                                        state):
+                                                                        other_window, state):
     # Natively the window is the desktop's to maximise, fullscreen or tile: the form must
     # show whole where the state puts it, come back to its place after it, its controls as
     # they were (KWin, leaving fullscreen, offered a size without its title bar, which cut
     # off the bottom row), and the program never end on a protocol error.
     enter, leave, where = scaled.states[state]
+    if where == "kept":
+        the_keys_give_a_window_the_state(desktop, other_window, enter, state)
     program, _, shown = launch_and_find(scaled, desktop, launch)
 
     def settled():  # the same controls twice, half a second apart

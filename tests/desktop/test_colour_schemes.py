@@ -14,7 +14,7 @@ import pytest
 
 from harness.base import wait_for
 from harness.colour_schemes import (adwaita_dark, breeze_dark, gnome_high_contrast,
-                                    kde_high_contrast)
+                                    kde_high_contrast, turn_gnome_high_contrast)
 from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
 from harness.program_window import box, picture, selector, wait_until_active
 from harness.wayland import MutterWaylandSession
@@ -74,19 +74,42 @@ def test_captions_the_title_and_the_circles_read(desktop, region):
     assert strongest(region(x - 7, y - 7, x + 8, y + 8), WHITE) >= 3.0, "the circle"
 
 
+def outline_contrast(region, name):
+    """How a control's commonest edge colour reads against its face."""
+    left, top, right, bottom = box(name)
+    shown = region(left, top, right, bottom)
+    width, height = shown.size
+    edge = collections.Counter(
+        [shown.getpixel((x, y)) for x in range(2, width - 2) for y in (0, height - 1)]
+        + [shown.getpixel((x, y)) for y in range(2, height - 2) for x in (0, width - 1)]
+    ).most_common(1)[0][0]
+    return contrast(edge, commonest(shown.crop((3, 3, width - 3, height - 3))))
+
+
 # GNOME's switch, followed: Qt's classic controls in GTK's high-contrast colours, whose edges
 # are drawn black. Fusion's, derived from the window colour, read 2:1 on their faces.
 @pytest.mark.parametrize("desktop", ["GNOME high contrast"], indirect=True)
 def test_the_high_contrast_switch_outlines_the_buttons_and_the_box(desktop, region):
     for name in ("cmdRoll", "txtDisp"):
-        left, top, right, bottom = box(name)
-        shown = region(left, top, right, bottom)
-        width, height = shown.size
-        edge = collections.Counter(
-            [shown.getpixel((x, y)) for x in range(2, width - 2) for y in (0, height - 1)]
-            + [shown.getpixel((x, y)) for y in range(2, height - 2) for x in (0, width - 1)]
-        ).most_common(1)[0][0]
-        assert contrast(edge, commonest(shown.crop((3, 3, width - 3, height - 3)))) >= 3.0, name
+        assert outline_contrast(region, name) >= 3.0, name
+
+
+# Turned while the program runs, the switch is followed at once, as GTK's windows follow it;
+# the program read it only at its start.
+@pytest.mark.parametrize("desktop", ["GNOME high contrast"], indirect=True)
+def test_the_high_contrast_switch_is_followed_while_it_runs(desktop, region):
+    def outlined():
+        return outline_contrast(region, "cmdRoll") >= 3.0
+
+    assert outlined()
+    try:
+        turn_gnome_high_contrast(desktop, False)
+        wait_for("the outlines gone with the switch", lambda: not outlined(), timeout=3.0,
+                 seen=lambda: "a contrast of %.2f" % outline_contrast(region, "cmdRoll"))
+    finally:
+        turn_gnome_high_contrast(desktop, True)
+    wait_for("the outlines back with the switch", outlined, timeout=3.0,
+             seen=lambda: "a contrast of %.2f" % outline_contrast(region, "cmdRoll"))
 
 
 # Under mutter on X11, xdotool's Space on an option at times (once in some hundred runs) loses

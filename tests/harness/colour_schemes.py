@@ -38,6 +38,17 @@ def gnome_high_contrast(session):
     write_gnome_settings(session, "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n")
 
 
+def turn_gnome_high_contrast(session, on):
+    """GNOME Settings' high-contrast switch turned while the session runs: its keyfile
+    rewritten, which GSettings in each running program watches."""
+    path = os.path.join(session.env["XDG_CONFIG_HOME"], "glib-2.0", "settings", "keyfile")
+    with open(path) as keyfile:
+        keys = keyfile.read()
+    with open(path, "w") as keyfile:
+        keyfile.write(keys.replace("high-contrast=%s" % str(not on).lower(),
+                                   "high-contrast=%s" % str(on).lower()))
+
+
 def write_gnome_settings(session, keys):
     """GNOME's settings, in GSettings' keyfile."""
     folder = os.path.join(session.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")

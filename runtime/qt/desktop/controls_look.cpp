@@ -7,27 +7,58 @@
 #endif
 
 #include <QApplication>
+#include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 
-namespace kestrovel::runtime::qt {
+#include <utility>
 
-void useTheDesktopsLook() {
+namespace kestrovel::runtime::qt {
+namespace {
+
+// Whether the desktop asks for the classic controls, whose edges are drawn in the scheme's
+// colours.
+bool classicWanted() {
 #ifdef _WIN32
-    const QString style = classicControlsWanted(QGuiApplication::palette())
-                              ? QStringLiteral("windows")
-                              : QStringLiteral("windowsvista");
+    return classicControlsWanted(QGuiApplication::palette());
 #else
-    const bool highContrast = gnomeHighContrastOn();
-    const QString style = highContrast ? QStringLiteral("windows") : QStringLiteral("Fusion");
+    return gnomeHighContrastOn();
+#endif
+}
+
+void useLook(bool classic) {
+#ifdef _WIN32
+    const QString style = classic ? QStringLiteral("windows") : QStringLiteral("windowsvista");
+#else
+    const QString style = classic ? QStringLiteral("windows") : QStringLiteral("Fusion");
 #endif
     if (QStyle* chosen = QStyleFactory::create(style)) {
         QApplication::setStyle(chosen);
     }
 #ifndef _WIN32
-    if (highContrast) {
+    // Switched off while the program runs, the desktop's own colours come back.
+    if (classic) {
         QApplication::setPalette(gnomeHighContrastPalette());
+    } else if (QCoreApplication::testAttribute(Qt::AA_SetPalette)) {
+        QApplication::setPalette(QPalette());
     }
+#endif
+}
+
+} // namespace
+
+void useTheDesktopsLook() {
+    const bool classic = classicWanted();
+    useLook(classic);
+#ifndef _WIN32
+    // GNOME's switch, turned while the program runs, is followed at once, as GTK's windows
+    // follow it; the look changes only when the choice does.
+    followGnomeHighContrast([chosen = classic]() mutable {
+        const bool wanted = classicWanted();
+        if (wanted != std::exchange(chosen, wanted)) {
+            useLook(wanted);
+        }
+    });
 #endif
 }
 

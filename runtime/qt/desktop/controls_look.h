@@ -7,7 +7,7 @@ namespace kestrovel::runtime::qt {
 // style) where the visual styles would hide the user's colours; elsewhere Qt's Fusion style,
 // so the fixed layout fits whatever desktop style the user runs, or the classic style in
 // GTK's high-contrast colours where GNOME's switch is on. Otherwise the user's colour scheme
-// applies. Needs the QApplication to exist.
+// applies. GNOME's switch is followed while the program runs. Needs the QApplication.
 void useTheDesktopsLook();
 
 } // namespace kestrovel::runtime::qt

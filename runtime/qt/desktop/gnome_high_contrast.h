@@ -9,6 +9,8 @@
 
 #include <QPalette>
 
+#include <functional>
+
 namespace kestrovel::runtime::qt {
 
 // Whether the switch is on, read through the GIO that Qt's GTK platform theme has loaded on
@@ -16,6 +18,10 @@ namespace kestrovel::runtime::qt {
 // it starts, into every start on every desktop. False wherever GIO is not loaded or does not know
 // the setting.
 bool gnomeHighContrastOn();
+
+// Calls `changed` each time the switch is turned, for as long as the application lives, as
+// GTK follows it at once; never where gnomeHighContrastOn cannot read it.
+void followGnomeHighContrast(std::function<void()> changed);
 
 // GTK's high-contrast colours: black ink on white, every bevel shade black.
 QPalette gnomeHighContrastPalette();

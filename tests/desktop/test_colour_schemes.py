@@ -112,11 +112,15 @@ def test_the_high_contrast_switch_is_followed_while_it_runs(desktop, region):
              seen=lambda: "a contrast of %.2f" % outline_contrast(region, "cmdRoll"))
 
 
-# Under mutter on X11, xdotool's Space on an option at times (once in some hundred runs) loses
-# its release, and the option stays pressed, unselected: the dot is measured on the other
-# desktops.
-@pytest.mark.parametrize("desktop", ["standard", "KDE Breeze Dark", "KDE high contrast"],
-                         indirect=True)
+# Under mutter, xdotool's Space on an option at times (once in some hundred runs) loses its
+# release, and the option stays pressed, unselected.
+LOSES_A_RELEASE = pytest.mark.xfail(strict=False, reason="mutter at times loses the release "
+                                    "of xdotool's Space on an option")
+
+
+@pytest.mark.parametrize("desktop", [
+    pytest.param(name, marks=LOSES_A_RELEASE if name.startswith("GNOME") else ())
+    for name in SCHEMES], indirect=True)
 def test_a_selected_options_dot_and_a_rolls_line_read(desktop, region):
     x, y = selector("opt3")
     empty = region(x, y, x + 1, y + 1).getpixel((0, 0))

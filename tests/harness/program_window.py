@@ -85,7 +85,14 @@ def roll_ten_d100(desktop, origin):
 def display_text(desktop, origin):
     """What the display box holds, read back the way a user copies it. Where the desktop loses
     keys under load (base.Session.LOSES_KEYS_UNDER_LOAD), copied again where nothing came of
-    it within 5 s, as a user copies again."""
+    it within 5 s, as a user copies again; where it can pass no keys on at all
+    (base.Session.COPIES_BY_SELECTION), selected by a triple click and read from the X
+    selection that holds what is selected."""
+    if desktop.COPIES_BY_SELECTION:
+        x, y = place("txtDisp")
+        desktop.run("xdotool", "mousemove", "--sync", str(origin[0] + x), str(origin[1] + y),
+                    "click", "--repeat", "3", "--delay", "80", "1", env=desktop.input_env)
+        return wait_for("the box's text selected", lambda: desktop.selection() or None)
     desktop.set_clipboard("nothing copied")
     click(desktop, origin, "txtDisp")
 

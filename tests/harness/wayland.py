@@ -16,6 +16,7 @@ from harness.base import Session, require, wait_for
 from harness.x11 import KWIN, MUTTER, Manager, XSession
 
 SOCKET = "kestrovel-wayland"
+ALT = 0x08  # X's modifier mask for Alt (Mod1)
 
 
 class NestedWaylandSession(XSession):
@@ -157,6 +158,10 @@ class GnomeShellSession(MutterWaylandSession):
     # show its switcher, at times never showed it until Alt+Tab came again, and at times lost
     # Ctrl+A and Ctrl+C sent to the window.
     LOSES_KEYS_UNDER_LOAD = True
+    # Nested GNOME Shell 48, on a machine busy with every core, at times passed no key on to
+    # XWayland's windows for the rest of its session, from its start on, while it still took
+    # Super itself; clicks still went through (3 sessions in 30).
+    COPIES_BY_SELECTION = True
     SYSTEM_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -188,6 +193,15 @@ class GnomeShellSession(MutterWaylandSession):
         wait_for("GNOME Shell's overview at start", self.overview_active, timeout=20)
         self.keys("Escape")
         wait_for("GNOME Shell's overview closed", lambda: self.overview_active() is False)
+
+    def after_switcher(self):
+        """Nested GNOME Shell 48, busy, at times leaves XWayland holding the Alt its switcher
+        took, for the rest of the session (3 sessions in 30): XWayland's windows then take
+        Ctrl+A as Ctrl+Alt+A. Alt pressed and let go again, as a user would, lets it go."""
+        if self.x.modifiers() & ALT and not self.host.modifiers() & ALT:
+            self.keys("alt")
+            wait_for("XWayland to let Alt go", lambda: not self.x.modifiers() & ALT,
+                     timeout=5.0)
 
     def framebuffer_image(self):
         """The shell's whole stage at its outputs' own pixels, as PIL RGB image. Nested, the

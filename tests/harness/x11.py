@@ -112,6 +112,10 @@ class XSession(Session):
     def clipboard(self):
         return self.run("xclip", "-o", "-selection", "clipboard", check=False).stdout
 
+    def selection(self):
+        """What is selected, as X programs hold it for a middle click."""
+        return self.run("xclip", "-o", "-selection", "primary", check=False).stdout
+
     def wait_for_window(self, name, timeout=10.0):
         """The first viewable window named `name` that the window manager manages (it has a
         WM_STATE), once there is one. mutter 48 draws each frame in a window of its frames
@@ -147,8 +151,9 @@ class XSession(Session):
         held while Tab is pressed, and let go once the switcher has taken the keyboard (its
         popup shows, or the focus has moved already). Let go sooner, GNOME Shell's switcher
         can miss the release and keep the keyboard. Tried again, as a user does, only where
-        the desktop loses keys under load (LOSES_KEYS_UNDER_LOAD); at times such a switcher
-        keeps its popup until Alt is let go again."""
+        the desktop loses keys under load (LOSES_KEYS_UNDER_LOAD): there a switcher can
+        stay open once Alt is let go, holding every key and click from then on (nested GNOME
+        Shell 48, busy: 3 sessions in 30), or bring back the window it was over."""
         def back():
             return self.focused_window() == window
 
@@ -158,14 +163,19 @@ class XSession(Session):
             self.hold_alt_through_tab()
         else:
             for _ in range(3):
-                if self.hold_alt_through_tab() or back():
+                self.hold_alt_through_tab()
+                with contextlib.suppress(TimedOut):
+                    wait_for("the window switcher to end as Alt is let go", back, timeout=10.0)
+                if back():
                     break
-            with contextlib.suppress(TimedOut):
-                wait_for("the window switcher to end as Alt is let go", back, timeout=10.0)
-            if not back():
-                self.run("xdotool", "key", "alt", env=self.input_env)
+                self.keys("Escape")  # a switcher left open closes, as a user closes it
         wait_for("the window switcher to give the window the focus back", back, timeout=20.0,
                  seen=lambda: "the focus on %s" % self.focused_window())
+        self.after_switcher()
+
+    def after_switcher(self):
+        """What the desktop's switcher leaves to be put right, as a user would."""
+
 
     def hold_alt_through_tab(self):
         """Alt held through Tab until the switcher takes the keyboard, for 10 s at most, then

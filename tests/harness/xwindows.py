@@ -153,6 +153,10 @@ class XDisplay:
         """The manager's frame around a window: left, right, top, bottom."""
         return self.property(wid, "_NET_FRAME_EXTENTS") or [0] * 4
 
+    def modifiers(self):
+        """The modifiers the display holds down (X's mask: Shift 1, Control 4, Alt 8)."""
+        return self.root.query_pointer().mask & 0xff
+
     def focused_window(self):
         """The window that has the input focus, or None."""
         focus = self.display.get_input_focus().focus

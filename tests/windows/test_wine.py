@@ -7,7 +7,7 @@ import re
 
 import pytest
 
-from harness.base import MissingTool, TimedOut, wait_for
+from harness.base import MissingTool, wait_for, wait_in_time
 from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
 from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import (TEN_FACES_OF_A_D100, box, click, display_text, find_picture,
@@ -292,15 +292,7 @@ def test_on_wines_own_desktop_quit_has_the_focus_and_space_ends_it(desktop, wine
                                              WINDOW_STYLES, "--foreground", TITLE,
                                              check=False).stdout
 
-    try:
-        wait_for("the window in Windows' foreground", in_front, timeout=5.0)
-    except TimedOut as late:
-        try:
-            wait_for("the window in the foreground later", in_front, timeout=15.0)
-            verdict = "it came later, within 15 s"
-        except TimedOut:
-            verdict = "nor was it 15 s later"
-        raise TimedOut("%s; %s" % (late, verdict)) from None
+    wait_in_time("the window in Windows' foreground", in_front, timeout=5.0, later=15.0)
     desktop.keys("space")
     assert program.ended_with(timeout=15) == 0
 

@@ -151,59 +151,72 @@ def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
         assert "einstall" not in stderr, name
 
 
-def test_a_display_that_cannot_show_the_window_is_reported_not_left_blank(desktop, launch):
-    # Qt opens each of these and runs on there for ever: the window mapped blank on the
-    # screen of 256 colours, shown nowhere by vkkhrdisplay.
-    screen_of_256 = desktop.start_xvfb(1024, 768, depth=8)
-    rows = [
-        ("an X screen of 256 colours", {"DISPLAY": screen_of_256},
-         'the X display "%s" named by DISPLAY: Qt cannot paint on its screen, 8 bits deep'
-         % screen_of_256),
-        ("a platform that shows Vulkan surfaces alone", {"QT_QPA_PLATFORM": "vkkhrdisplay"},
-         'the platform "vkkhrdisplay" named by QT_QPA_PLATFORM: it shows Vulkan surfaces '
-         'alone'),
-    ]
-    for name, env, why in rows:
-        program = launch(env)
-        assert program.ended_with(timeout=10.0) == 1, name
-        assert report_lines(program.stderr()) == [UNSHOWABLE % why], name
+def screen_of_256_colours(desktop):
+    display = desktop.start_xvfb(1024, 768, depth=8)
+    return {"DISPLAY": display}, ('the X display "%s" named by DISPLAY: Qt cannot paint on its '
+                                  'screen, 8 bits deep' % display)
 
 
-def killed_x_server(delay):
-    """An X server of the test's own, killed `delay` seconds after the program's start (the
-    callable returned starts the program and the countdown); its display name."""
+def platform_of_vulkan_surfaces(desktop):
+    return {"QT_QPA_PLATFORM": "vkkhrdisplay"}, ('the platform "vkkhrdisplay" named by '
+                                                 'QT_QPA_PLATFORM: it shows Vulkan surfaces '
+                                                 'alone')
+
+
+# Qt opens each of these and runs on there for ever: the window mapped blank on the screen of
+# 256 colours, shown nowhere by vkkhrdisplay.
+@pytest.mark.parametrize("screen", [screen_of_256_colours, platform_of_vulkan_surfaces],
+                         ids=["an X screen of 256 colours",
+                              "a platform that shows Vulkan surfaces alone"])
+def test_a_display_that_cannot_show_the_window_is_reported_not_left_blank(desktop, launch,
+                                                                          screen):
+    env, why = screen(desktop)
+    program = launch(env)
+    assert program.ended_with(timeout=10.0) == 1
+    assert report_lines(program.stderr()) == [UNSHOWABLE % why]
+
+
+@pytest.fixture
+def killed_x_server():
+    """An X server of the test's own, and a call that kills it `delay` seconds after a
+    program's start; its display name. Once killed, its display number stays taken by a lock
+    naming this test's process, until the test's end: another test's X server started
+    meanwhile would take the number, and a program would find a server answering there."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
                                "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = first_line(read_end, "Xvfb's display number")
+    lock, socket_file = "/tmp/.X%s-lock" % number, "/tmp/.X11-unix/X%s" % number
 
-    def kill_after(started):
+    def kill_after(delay, started):
         time.sleep(delay)
         server.kill()
         server.wait()
-        # Killed, it leaves its lock and its socket behind.
-        for left in ("/tmp/.X%s-lock" % number, "/tmp/.X11-unix/X%s" % number):
-            with contextlib.suppress(FileNotFoundError):
-                os.remove(left)
+        with open(lock, "w") as held:
+            held.write("%10d\n" % os.getpid())
         return started
 
-    return ":" + number, kill_after
+    yield ":" + number, kill_after
+    server.kill()
+    server.wait()
+    for left in (lock, socket_file):
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(left)
 
 
-def test_an_x_server_killed_during_the_start_is_reported(launch):
-    # Killed 20 to 30 ms in, the program crashed in Qt's set-up of the screen (QXcbScreen
-    # reads a reply the dead server never sent); later it ended on Qt's own warning, with no
-    # report. Which step a delay meets depends on the machine: the delays span them all.
-    delays = [step / 1000 for step in range(0, 60, 3)] + [0.1, 0.3, 1.0]
-    for delay in delays:
-        display, kill_after = killed_x_server(delay)
-        program = kill_after(launch({"DISPLAY": display}))
-        assert program.ended_with(timeout=10.0) == 1, delay
-        assert report_lines(program.stderr()) in (
-            [NO_DISPLAY % ('the X display "%s" named by DISPLAY' % display)],
-            [LOST_X % display]), delay
+# Killed 20 to 30 ms in, the program crashed in Qt's set-up of the screen (QXcbScreen reads a
+# reply the dead server never sent); later it ended on Qt's own warning, with no report. Which
+# step a delay meets depends on the machine: the delays span them all.
+@pytest.mark.parametrize("delay", [step / 1000 for step in range(0, 60, 3)] + [0.1, 0.3, 1.0],
+                         ids=lambda delay: "%g ms" % (delay * 1000))
+def test_an_x_server_killed_during_the_start_is_reported(launch, killed_x_server, delay):
+    display, kill_after = killed_x_server
+    program = kill_after(delay, launch({"DISPLAY": display}))
+    assert program.ended_with(timeout=10.0) == 1
+    assert report_lines(program.stderr()) in (
+        [NO_DISPLAY % ('the X display "%s" named by DISPLAY' % display)], [LOST_X % display])
 
 
 NO_ANSWER = ("kestrovel: Error 9: the desktop did not answer within 8 s as the window was opened "

@@ -192,10 +192,12 @@ def killed_x_server():
 
     def kill_after(delay, started):
         time.sleep(delay)
-        server.kill()
-        server.wait()
+        # The lock names this process before the server goes: X servers take a number whose
+        # lock names a process that is gone.
         with open(lock, "w") as held:
             held.write("%10d\n" % os.getpid())
+        server.kill()
+        server.wait()
         return started
 
     yield ":" + number, kill_after

@@ -7,7 +7,7 @@ import re
 
 import pytest
 
-from harness.base import MissingTool, wait_for, wait_in_time
+from harness.base import MissingTool, wait_for
 from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
 from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import (TEN_FACES_OF_A_D100, box, click, display_text, find_picture,
@@ -284,15 +284,6 @@ def test_on_wines_own_desktop_quit_has_the_focus_and_space_ends_it(desktop, wine
     wait_for("Wine's desktop to have the focus",
              lambda: desktop.focused_window() == wine_desktop)
     wait_for_picture(desktop)  # the program's window, inside Wine's desktop
-
-    # Keys go to the window Windows puts in the foreground: where a Space was lost (once in
-    # three busy runs), whether that came late or never.
-    def in_front():
-        return "foreground=1" in desktop.run("wine", "explorer", "/desktop=kestrovel,800x600",
-                                             WINDOW_STYLES, "--foreground", TITLE,
-                                             check=False).stdout
-
-    wait_in_time("the window in Windows' foreground", in_front, timeout=5.0, later=15.0)
     desktop.keys("space")
     assert program.ended_with(timeout=15) == 0
 

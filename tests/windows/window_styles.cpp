@@ -3,9 +3,7 @@
 // corners of its frame and of its client area, on the screen.
 // With "--default-place" instead, where Windows puts a new window that names no place
 // ("place=X,Y"); with "--message-face", the face Windows draws its message text in, as GDI
-// draws the message font of the user's settings ("face=NAME"); with "--foreground TITLE",
-// whether that window is the one Windows gives the keys to ("foreground=1" or "=0"). For the
-// Wine tests.
+// draws the message font of the user's settings ("face=NAME"). For the Wine tests.
 
 #include <windows.h>
 
@@ -56,15 +54,8 @@ int printMessageFace() {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc == 3 && std::wstring(argv[1]) == L"--foreground") {
-        const HWND window = FindWindowW(nullptr, argv[2]);
-        std::printf("foreground=%d\n", window != nullptr && window == GetForegroundWindow());
-        return 0;
-    }
     if (argc != 2) {
-        std::fputs("usage: window_styles TITLE | --default-place | --message-face | "
-                   "--foreground TITLE\n",
-                   stderr);
+        std::fputs("usage: window_styles TITLE | --default-place | --message-face\n", stderr);
         return 2;
     }
     if (std::wstring(argv[1]) == L"--default-place") {

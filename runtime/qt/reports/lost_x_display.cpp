@@ -20,6 +20,8 @@
 namespace kestrovel::runtime::qt {
 namespace {
 
+using SignalAction = struct sigaction;
+
 // A signal handler and an exit handler have no context of their own: what they need is made
 // here beforehand, since neither may allocate.
 struct LostState {
@@ -27,8 +29,8 @@ struct LostState {
     sockaddr_un socket{};       // the X server's, in the file system
     sockaddr_un abstractName{}; // and its abstract name, which Linux's X servers listen on too
     std::string line;
-    struct sigaction previousSegv {};
-    struct sigaction previousBus {};
+    SignalAction previousSegv{};
+    SignalAction previousBus{};
 };
 LostState state;
 
@@ -113,7 +115,7 @@ LostXDisplayReport::LostXDisplayReport(std::string_view executable) {
                                     "\" named by DISPLAY was lost; nothing was "
                                     "changed")) +
         "\n";
-    struct sigaction onFaultAction {};
+    SignalAction onFaultAction{};
     onFaultAction.sa_handler = onFault;
     sigemptyset(&onFaultAction.sa_mask);
     ::sigaction(SIGSEGV, &onFaultAction, &state.previousSegv);

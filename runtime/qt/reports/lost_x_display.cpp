@@ -3,11 +3,10 @@
 #include "runtime/exit_status.h"
 #include "runtime/runtime_error.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <ctime>
 
 #include <atomic>
 #include <csignal>
@@ -48,36 +47,35 @@ std::string localDisplayNumber(std::string_view display) {
     return std::string(number);
 }
 
+// Whether an X server answers there, within half a second. It answers a connection's first
+// request, even one it refuses. A socket alone says nothing: an ending server closes its
+// clients' connections before its listening socket, and a killed one's can live on in a
+// child of its own (its keymap compiler), taking connections that nobody answers.
 bool answers(const sockaddr_un& address, socklen_t length) {
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (probe < 0) {
         return true; // cannot tell: taken as there
     }
-    const bool connected =
-        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    // Byte order, protocol 11.0, no authorisation.
+    constexpr unsigned char kSetup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    pollfd reply{probe, POLLIN, 0};
+    unsigned char first = 0;
+    const bool answered =
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+        ::write(probe, kSetup, sizeof kSetup) == static_cast<ssize_t>(sizeof kSetup) &&
+        ::poll(&reply, 1, 500) == 1 && ::read(probe, &first, 1) == 1;
     ::close(probe);
-    return connected;
+    return answered;
 }
 
-// An X server that is ending closes its clients' connections before its listening sockets:
-// a connection that broke in Qt can meet a socket that still takes one, so the server is
-// asked again for a moment before it counts as there.
 bool serverGone() {
     if (state.socket.sun_path[0] == '\0') {
         return false;
     }
     const std::size_t abstractLength = 1 + std::strlen(state.abstractName.sun_path + 1);
-    const auto abstractSize =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + abstractLength);
-    for (int look = 0; look < 20; ++look) {
-        if (!answers(state.socket, sizeof state.socket) &&
-            !answers(state.abstractName, abstractSize)) {
-            return true;
-        }
-        const timespec pause{0, 10'000'000};
-        ::nanosleep(&pause, nullptr);
-    }
-    return false;
+    return !answers(state.socket, sizeof state.socket) &&
+           !answers(state.abstractName,
+                    static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + abstractLength));
 }
 
 void reportIfGone() {
@@ -88,11 +86,14 @@ void reportIfGone() {
     }
 }
 
-// Returning, the fault comes again under the action before this one: the default's core, or
-// a sanitizer's report.
-void onFault(int signal) {
+// Under the action before this one (the default's core, or a sanitizer's report): a fault
+// comes again as the handler returns; a signal sent by a process is sent again.
+void onFault(int signal, siginfo_t* info, void* /*context*/) {
     reportIfGone();
     ::sigaction(signal, signal == SIGSEGV ? &state.previousSegv : &state.previousBus, nullptr);
+    if (info->si_code <= 0) {
+        ::raise(signal);
+    }
 }
 
 } // namespace
@@ -116,7 +117,8 @@ LostXDisplayReport::LostXDisplayReport(std::string_view executable) {
                                     "changed")) +
         "\n";
     SignalAction onFaultAction{};
-    onFaultAction.sa_handler = onFault;
+    onFaultAction.sa_sigaction = onFault;
+    onFaultAction.sa_flags = SA_SIGINFO;
     sigemptyset(&onFaultAction.sa_mask);
     ::sigaction(SIGSEGV, &onFaultAction, &state.previousSegv);
     ::sigaction(SIGBUS, &onFaultAction, &state.previousBus);

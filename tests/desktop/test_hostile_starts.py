@@ -61,12 +61,10 @@ def test_with_standard_error_closed_the_window_shows_and_quit_ends_it(desktop, l
     assert program.ended_with() == 0
 
 
-def reserved_x_display(listening):
-    """A display number of this test's own, its socket file made here: refusing, as a killed
-    X server leaves it, or `listening` and never answering, as a stopped one does. Its lock
-    file names this test's own process, taken before the socket is made, so that no X server
-    started meanwhile (another test's) takes the number: a program sent there would show its
-    window on another test's screen."""
+def reserved_x_number():
+    """A display number of this test's own, far above those the sessions' X servers take (the
+    lowest free), held by its lock file, which names this test's process: no X server
+    started meanwhile takes it."""
     for number in range(100, 1000):
         lock = "/tmp/.X%d-lock" % number
         try:
@@ -75,14 +73,25 @@ def reserved_x_display(listening):
             continue
         os.write(held, b"%10d\n" % os.getpid())
         os.close(held)
+        if os.path.exists("/tmp/.X11-unix/X%d" % number):  # a socket left by something else
+            os.remove(lock)
+            continue
+        try:
+            yield number
+        finally:
+            os.remove(lock)
+        return
+    raise RuntimeError("no display number free for a display of the test's own")
+
+
+def reserved_x_display(listening):
+    """A display of this test's own, its socket file made here: refusing, as a killed X
+    server leaves it, or `listening` and never answering, as a stopped one does. A program
+    sent to a number another test's server took would show its window on that screen."""
+    for number in reserved_x_number():
         path = "/tmp/.X11-unix/X%d" % number
         listener = socket.socket(socket.AF_UNIX)
-        try:
-            listener.bind(path)
-        except OSError:
-            listener.close()
-            os.remove(lock)  # a socket is left there by something else
-            continue
+        listener.bind(path)
         if listening:
             listener.listen()
         else:
@@ -92,9 +101,6 @@ def reserved_x_display(listening):
         finally:
             listener.close()
             os.remove(path)
-            os.remove(lock)
-        return
-    raise RuntimeError("no display number free for a display of the test's own")
 
 
 @pytest.fixture
@@ -178,34 +184,30 @@ def test_a_display_that_cannot_show_the_window_is_reported_not_left_blank(deskto
 
 @pytest.fixture
 def killed_x_server():
-    """An X server of the test's own, and a call that kills it `delay` seconds after a
-    program's start; its display name. Once killed, its display number stays taken by a lock
-    naming this test's process, until the test's end: another test's X server started
-    meanwhile would take the number, and a program would find a server answering there."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                               "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = first_line(read_end, "Xvfb's display number")
-    lock, socket_file = "/tmp/.X%s-lock" % number, "/tmp/.X11-unix/X%s" % number
+    """An X server of the test's own, on a number of its own (reserved_x_number), and a call
+    that kills it `delay` seconds after a program's start; its display name. X servers that
+    choose their own number take one whose server is gone at once, and the program would
+    find another test's server answering there."""
+    for number in reserved_x_number():
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(["Xvfb", ":%d" % number, "-nolock", "-displayfd",
+                                   str(write_end), "-nolisten", "tcp", "-noreset"],
+                                  pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        first_line(read_end, "Xvfb ready")
 
-    def kill_after(delay, started):
-        time.sleep(delay)
-        # The lock names this process before the server goes: X servers take a number whose
-        # lock names a process that is gone.
-        with open(lock, "w") as held:
-            held.write("%10d\n" % os.getpid())
+        def kill_after(delay, started):
+            time.sleep(delay)
+            server.kill()
+            server.wait()
+            return started
+
+        yield ":%d" % number, kill_after
         server.kill()
         server.wait()
-        return started
-
-    yield ":" + number, kill_after
-    server.kill()
-    server.wait()
-    for left in (lock, socket_file):
         with contextlib.suppress(FileNotFoundError):
-            os.remove(left)
+            os.remove("/tmp/.X11-unix/X%d" % number)  # left by a killed server
 
 
 # Killed 20 to 30 ms in, the program crashed in Qt's set-up of the screen (QXcbScreen reads a

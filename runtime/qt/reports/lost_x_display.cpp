@@ -48,9 +48,8 @@ std::string localDisplayNumber(std::string_view display) {
 }
 
 // Whether an X server answers there, within half a second. It answers a connection's first
-// request, even one it refuses. A socket alone says nothing: an ending server closes its
-// clients' connections before its listening socket, and a killed one's can live on in a
-// child of its own (its keymap compiler), taking connections that nobody answers.
+// request, even one it refuses; a socket that takes the connection and never answers (a
+// server that is ending, or stopped) shows no window.
 bool answers(const sockaddr_un& address, socklen_t length) {
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (probe < 0) {

@@ -8,7 +8,7 @@ import time
 import pytest
 
 from harness import accessible
-from harness.base import wait_for, wait_in_time
+from harness.base import TimedOut, wait_for
 from harness.desktops import GNOME, WESTON, for_desktops
 from harness.program_window import (TEN_FACES_OF_A_D100, buttons_in, client_size,
                                     controls_changed, display_text, find_picture,
@@ -37,12 +37,21 @@ class XWindow:
         self.id = desktop.wait_for_window("Kestrovel")
 
     def assert_focused_within_a_second(self):
-        # Late, or never: which, and what the window manager made of the window.
-        wait_in_time("the window to have the focus",
-                     lambda: self.desktop.focused_window() == self.id, timeout=1.0, later=5.0,
-                     seen=lambda: "the focus on %s" % self.desktop.focused_window(),
-                     told=lambda: "its _NET_WM_STATE %s" % self.desktop.x.property(
-                         self.id, "_NET_WM_STATE"))
+        def focused():
+            return self.desktop.focused_window() == self.id
+
+        try:
+            wait_for("the window to have the focus", focused, timeout=1.0,
+                     seen=lambda: "the focus on %s" % self.desktop.focused_window())
+        except TimedOut as late:
+            # Late, or never: which, and what the window manager made of the window.
+            try:
+                wait_for("the focus later", focused, timeout=5.0)
+                verdict = "it came later, within 5 s"
+            except TimedOut:
+                verdict = "nor had it 5 s later"
+            raise TimedOut("%s; %s; its _NET_WM_STATE %s" % (
+                late, verdict, self.desktop.x.property(self.id, "_NET_WM_STATE"))) from None
 
 
 @pytest.fixture

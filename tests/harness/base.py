@@ -54,20 +54,6 @@ def wait_for(what, check, timeout=10.0, interval=0.05, seen=None):
         time.sleep(interval)
 
 
-def wait_in_time(what, check, timeout, later, seen=None, told=lambda: ""):
-    """Waits `timeout` seconds for `check()` as wait_for does; where it fails, whether it came
-    late (within `later` seconds more) or never, and what `told()` adds, is the failure."""
-    try:
-        return wait_for(what, check, timeout, seen=seen)
-    except TimedOut as late:
-        try:
-            wait_for(what, check, later)
-            verdict = "it came later, within %.0f s" % later
-        except TimedOut:
-            verdict = "nor had it %.0f s later" % later
-        raise TimedOut("; ".join(filter(None, (str(late), verdict, told())))) from None
-
-
 def wait_until_still(what, take, same=lambda a, b: a == b, timeout=10.0, interval=0.3):
     """Takes pictures by `take()` until two taken `interval` apart are the `same`; the last."""
     last = take()

@@ -15,7 +15,7 @@ test_packages=(libgtest-dev python3 python3-pil clang-format pyflakes3 valgrind 
     desktop-file-utils appstream dbus dbus-x11 python3-pyatspi at-spi2-core git
     python3-pytest python3-xlib python3-psutil python3-gi gir1.2-glib-2.0
     orca speech-dispatcher speech-dispatcher-espeak-ng
-    xvfb xauth openbox metacity xfwm4 mutter gnome-shell xwayland kwin-x11 kwin-wayland weston
+    xvfb xauth openbox metacity xfwm4 mutter gnome-shell xwayland kwin-x11 kwin-wayland weston sway
     kwin-style-breeze
     qt6-wayland
     xdotool xclip x11-utils)

@@ -17,11 +17,12 @@ import time
 from PIL import Image, ImageDraw
 
 from harness.base import wait_for
-from harness.desktops import DESKTOPS, KDE, WESTON, Desktop
+from harness.colour_schemes import breeze_dark
+from harness.desktops import DESKTOPS, KDE, SWAY, WESTON, Desktop
 from harness.program import Program
 from harness.program_window import (client_size, find_picture, own_title_bar, picture,
                                     wait_until_shown)
-from harness.x11 import BreezeDarkSession
+from harness.x11 import KWIN, XSession
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MARGIN = 12  # around the frame, so that its edges and shadow show
@@ -45,6 +46,16 @@ def panel(desktop, binary):
                 origin = wait_for("the window's picture",
                                   lambda: find_picture(session.screen_image(), image), 15.0, 0.2)
                 extents = (0, 0, own_title_bar()[0], 0)  # the program's own, above
+            elif desktop.family is SWAY:
+                node = wait_for("sway to hold the window",
+                                lambda: session.ipc.window_of(program.pid))
+                origin = wait_for("the window's picture",
+                                  lambda: find_picture(session.screen_image(), picture()), 15.0,
+                                  0.2)
+                area, window = node["rect"], node["window_rect"]
+                extents = (window["x"], area["width"] - window["x"] - window["width"],
+                           node["deco_rect"]["height"] + window["y"],
+                           area["height"] - window["y"] - window["height"])
             else:
                 window = session.wait_for_window("Kestrovel")
                 origin = wait_until_shown(session, window)
@@ -56,7 +67,8 @@ def panel(desktop, binary):
 
 
 def main(binary, output):
-    dark = Desktop("kdedark", "KWin (KDE, X11), Breeze Dark", BreezeDarkSession, KDE)
+    dark = Desktop("kdedark", "KWin (KDE, X11), Breeze Dark",
+                   lambda: XSession(KWIN, scheme=breeze_dark), KDE)
     panels = [(desktop.title, panel(desktop, binary)) for desktop in DESKTOPS + [dark]]
     caption = 24
     width = sum(image.width for _, image in panels)

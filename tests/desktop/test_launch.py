@@ -8,18 +8,19 @@ import time
 import pytest
 
 from harness import accessible
-from harness.base import TimedOut, wait_for
-from harness.desktops import GNOME, WESTON, for_desktops
-from harness.program_window import (TEN_FACES_OF_A_D100, buttons_in, client_size,
+from harness.base import TimedOut, wait_for, wait_until_still
+from harness.desktops import GNOME, SWAY, WESTON, for_desktops
+from harness.program_window import (TEN_FACES_OF_A_D100, box, buttons_in, client_size,
                                     controls_changed, display_text, find_picture,
                                     own_title_bar, picture, roll_ten_d100, selector,
                                     wait_until_active, wait_until_shown)
 
-under_x = for_desktops(lambda d: d.family is not WESTON)
+under_x = for_desktops(lambda d: d.family not in (WESTON, SWAY))
 # Where the window switcher is the way back to a covered window.
 reachable = for_desktops(lambda d: d.family.normal_window)
 gnome_wayland = for_desktops(lambda d: d.family is GNOME and d.wayland)
 weston = for_desktops(lambda d: d.family is WESTON)
+sway = for_desktops(lambda d: d.family is SWAY)
 
 
 @pytest.fixture(scope="module")
@@ -321,3 +322,140 @@ def test_its_own_title_bar_dims_while_another_window_is_active(desktop, own_wind
     own_window.click(10, 100)  # the sky, back in the first window
     wait_for("the title as when active", lambda: darkest() == active, timeout=5.0,
              interval=0.2, seen=lambda: "its darkest pixel %d, %d before" % (darkest(), active))
+
+
+class SwayWindow:
+    """Under sway, a native Wayland client in sway's own frame, found by sway's account of
+    the windows it holds."""
+
+    def __init__(self, desktop, launch):
+        self.desktop = desktop
+        self.program = launch()
+        wait_for("sway to hold the window", self.node)
+        self.origin = self.wait_until_shown_where_sway_says("the window's picture", timeout=15.0)
+
+    def node(self):
+        """sway's account of the window: its type, rect, focus, fullscreen mode..."""
+        return self.desktop.ipc.window_of(self.program.pid)
+
+    def places(self):
+        """Where the form may show on the screen, in the area sway gives the window. A
+        floating fixed window fills it. A tiled one keeps its size within it, where sway puts
+        a smaller window: sway 1.7 in the middle, 1.10 at the top left. A fullscreen one
+        takes it, and the program shows the form in the middle."""
+        node = self.node()
+        area, window = node["rect"], node["window_rect"]
+        left, top = self.desktop.to_screen(area["x"] + window["x"], area["y"] + window["y"])
+        width, height = client_size()
+        return {"top left": (left, top),
+                "middle": (left + (window["width"] - width) // 2,
+                           top + (window["height"] - height) // 2)}
+
+    def wait_until_shown_where_sway_says(self, what, places=("top left", "middle"),
+                                         timeout=5.0):
+        """Where the screen shows the form, once it shows it whole at one of `places`."""
+        def shown():
+            at, expected = find_picture(self.desktop.screen_image(), picture()), self.places()
+            return at if at and any(all(abs(a - b) <= 1 for a, b in zip(at, expected[place]))
+                                    for place in places) else None
+
+        return wait_for("%s at the %s of sway's window" % (what, " or ".join(places)), shown,
+                        timeout=timeout, interval=0.2,
+                        seen=lambda: "the picture at %s, the window's places %s" % (
+                            find_picture(self.desktop.screen_image(), picture()),
+                            self.places()))
+
+    def form(self, shot, origin):
+        """The form in a screenshot, at `origin`."""
+        width, height = client_size()
+        return shot.crop((origin[0], origin[1], origin[0] + width, origin[1] + height))
+
+
+@pytest.fixture
+def sway_window(desktop, launch):
+    return SwayWindow(desktop, launch)
+
+
+@sway
+def test_under_sway_has_the_focus_at_once_and_space_quits(sway_window):
+    wait_for("the window to have the focus", lambda: sway_window.node()["focused"],
+             timeout=1.0, seen=sway_window.node)
+    sway_window.desktop.keys("space")
+    assert sway_window.program.ended_with() == 0
+
+
+@sway
+def test_sway_floats_it_in_its_own_frame_at_its_own_size(sway_window):
+    # sway floats a window that cannot be resized, and frames a window that asks it to
+    # (xdg-decoration): its own title bar above the client area, none of the program's.
+    node = sway_window.node()
+    assert node["type"] == "floating_con", node["type"]
+    assert node["border"] == "normal" and node["deco_rect"]["height"] > 0, node
+    window = node["window_rect"]
+    assert (window["width"], window["height"]) == client_size(), window
+
+
+@sway
+def test_sways_close_key_ends_it_normally(sway_window):
+    sway_window.desktop.keys("super+shift+q")
+    assert sway_window.program.ended_with() == 0
+
+
+# sway's keys for its states, each pressed again to leave it; sway's own account of a window
+# in the state; and where in the window the form may show then (SwayWindow.places).
+SWAY_STATES = {
+    "tiled": ("super+shift+space", lambda node: node["type"] == "con", ("top left", "middle")),
+    "fullscreen": ("super+f", lambda node: node["fullscreen_mode"] == 1, ("middle",)),
+}
+
+
+@sway
+@pytest.mark.parametrize("state", SWAY_STATES)
+def test_sways_states_show_the_form_whole_and_end_nothing(desktop, sway_window, state):
+    """Tiled, the fixed window keeps its size within the tile; fullscreen, it takes the
+    output's size (xdg-shell obliges it) and the form shows in the middle. Either way the
+    form shows whole where sway says the window is, its controls as they were, and comes back
+    to its place, the program never ending on a protocol error."""
+    keys, taken, places = SWAY_STATES[state]
+    place = sway_window.origin
+    before = desktop.screen_image()
+    desktop.keys(keys)
+    wait_for("sway to give the window the %s state" % state,
+             lambda: taken(sway_window.node()), timeout=5.0, seen=sway_window.node)
+    shown = sway_window.wait_until_shown_where_sway_says("the form whole", places)
+
+    def changed():
+        return controls_changed(sway_window.form(before, place),
+                                sway_window.form(desktop.screen_image(), shown), (0, 0))
+
+    wait_for("the controls as they were", lambda: not changed(), timeout=5.0, interval=0.2,
+             seen=lambda: "%s changed" % changed())
+    desktop.keys(keys)
+    wait_for("sway to take the %s state back" % state,
+             lambda: not taken(sway_window.node()), timeout=5.0, seen=sway_window.node)
+    assert sway_window.wait_until_shown_where_sway_says("the form back") == place
+    assert sway_window.program.poll() is None, "the program ended"
+
+
+@sway
+def test_quits_focus_frame_comes_back_with_its_workspace(desktop, sway_window):
+    """Away to another workspace by sway's key and back, again and again: each time the
+    window has the focus again and Quit shows its focus frame as before."""
+    left, top, right, bottom = box("cmdQuit")
+    x, y = sway_window.origin
+
+    def quit_button():
+        return desktop.screen_image().crop((x + left, y + top, x + right, y + bottom))
+
+    wait_for("the window to have the focus", lambda: sway_window.node()["focused"],
+             seen=sway_window.node)
+    before = wait_until_still("Quit drawn still", quit_button)
+    for trip in range(1, 6):
+        desktop.keys("super+2")
+        wait_for("the window's workspace left (trip %d)" % trip,
+                 lambda: not sway_window.node()["visible"], seen=sway_window.node)
+        desktop.keys("super+1")
+        wait_for("the window focused again (trip %d)" % trip,
+                 lambda: sway_window.node()["focused"], seen=sway_window.node)
+        wait_for("Quit's focus frame as before (trip %d)" % trip,
+                 lambda: quit_button() == before, timeout=5.0, interval=0.2)

@@ -3,7 +3,7 @@ a name (the launch test's), a title for people, how its session is made, and its
 which says what a user of that desktop expects of the window (tests/desktop/test_launch.py)."""
 
 from harness.wayland import (GnomeShellSession, KWinWaylandSession, MutterWaylandSession,
-                             WaylandSession)
+                             SwaySession, WaylandSession)
 from harness.x11 import KWIN, METACITY, MUTTER, OPENBOX, XFWM4, XSession
 
 
@@ -25,11 +25,13 @@ class Family:
 
 
 # A bare X window manager; GNOME (which has no taskbar) and KDE, on X11 or through XWayland
-# on their Wayland sessions; weston, with the program as a native Wayland client.
+# on their Wayland sessions; weston and sway, with the program as a native Wayland client
+# (sway frames it, weston does not).
 BARE_X11 = Family("x11", normal_window=False, skips_taskbar=True, through_xwayland=False)
 GNOME = Family("gnome", normal_window=True, skips_taskbar=False, through_xwayland=True)
 KDE = Family("kde", normal_window=True, skips_taskbar=True, through_xwayland=True)
 WESTON = Family("weston", normal_window=False, skips_taskbar=True, through_xwayland=False)
+SWAY = Family("sway", normal_window=False, skips_taskbar=True, through_xwayland=False)
 
 
 class Desktop:
@@ -55,6 +57,7 @@ DESKTOPS = [
     Desktop("gnomeshell", "GNOME Shell (Wayland)", GnomeShellSession, GNOME, wayland=True),
     Desktop("kdewayland", "KWin (KDE, Wayland)", KWinWaylandSession, KDE, wayland=True),
     Desktop("wayland", "weston (Wayland)", WaylandSession, WESTON, wayland=True),
+    Desktop("sway", "sway (Wayland)", SwaySession, SWAY, wayland=True),
 ]
 
 

@@ -6,13 +6,15 @@ is the session's input_env, where keys, clicks and screenshots go."""
 
 import contextlib
 import os
+import pwd
 import shutil
 import tempfile
 import time
 
 from gi.repository import GLib
 
-from harness.base import Session, require, wait_for
+from harness.base import Session, end_processes, processes_naming, require, wait_for
+from harness.sway_ipc import SwayIpc
 from harness.x11 import KWIN, MUTTER, Manager, XSession
 
 SOCKET = "kestrovel-wayland"
@@ -31,6 +33,9 @@ class NestedWaylandSession(XSession):
     # compositor's window takes from the host's keyboard (the X11 session's KWin alone is
     # driven through its shortcut's name, x11.XSession.switch_back_to).
     COMPOSITOR = None
+    # Whether it runs XWayland, which `x` then looks at; without, its programs get no X
+    # display and `x` is None.
+    XWAYLAND = True
     HOST_MANAGER = Manager(["openbox", "--sm-disable", "--config-file", os.path.join(
         os.path.dirname(__file__), "openbox_without_keys.xml")])
 
@@ -49,29 +54,38 @@ class NestedWaylandSession(XSession):
         return self._input_env or self.env
 
     def begin(self):
-        require(self.PROGRAM, "Xwayland")
+        require(self.PROGRAM, *(["Xwayland"] if self.XWAYLAND else []))
         super().begin()
         self.prepare()
-        compositor = self.spawn(self.compositor_command(), log="compositor.log")
+        compositor = self.spawn(self.compositor_command(), log="compositor.log",
+                                **self.compositor_options())
         log_path = os.path.join(self.logs, "compositor.log")
 
         def started():
             if compositor.poll() is not None:
                 raise RuntimeError("%s ended at start with status %d (%s)" % (
                     self.PROGRAM, compositor.returncode, log_path))
-            return self.xwayland_env(log_path)
+            return self.programs_env(log_path)
 
-        xwayland = wait_for("%s to start XWayland" % self.PROGRAM, started, timeout=30,
-                            interval=0.1, seen=lambda: "the log %s" % log_path)
-        wait_for("the Wayland socket", lambda: os.path.exists(os.path.join(self.runtime_dir,
-                                                                            SOCKET)))
+        told = wait_for("%s to start%s" % (self.PROGRAM, " XWayland" if self.XWAYLAND else ""),
+                        started, timeout=30, interval=0.1,
+                        seen=lambda: "the log %s" % log_path)
         self._input_env = dict(self.env)
-        self.env.update(xwayland, WAYLAND_DISPLAY=SOCKET, XDG_SESSION_TYPE="wayland",
+        self.env.update(WAYLAND_DISPLAY=SOCKET, XDG_SESSION_TYPE="wayland",
                         XDG_CURRENT_DESKTOP=self.desktop_name)
-        self.host, self.x = self.x, self.connect(self.env)
+        self.env.update(told)
+        wait_for("the Wayland socket", lambda: os.path.exists(os.path.join(
+            self.runtime_dir, self.env["WAYLAND_DISPLAY"])))
+        self.host = self.x
+        if self.XWAYLAND:
+            self.x = self.connect(self.env)
+        else:
+            del self.env["DISPLAY"]
+            self.x = None
         # The compositor's output: its window on the Xvfb.
         output = wait_for("the compositor's window on the host display",
-                          lambda: self.host.visible_windows(pid=compositor.pid))[0]
+                          lambda: self.output_windows(compositor),
+                          seen=lambda: "the windows %s" % self.host.names_shown())[0]
         self.output_origin = self.host.geometry(output)[:2]
         # The pointer's first entry into the output is not a click's: it starts there, in the
         # middle of its left edge. Not in a corner, where GNOME Shell and KWin keep actions of
@@ -85,8 +99,17 @@ class NestedWaylandSession(XSession):
     def compositor_command(self):
         raise NotImplementedError
 
-    def xwayland_env(self, log_path):
-        """The variables that reach XWayland, read from the compositor's log once there."""
+    def compositor_options(self):
+        """How the compositor's process is started, beyond its command (subprocess's)."""
+        return {}
+
+    def output_windows(self, compositor):
+        """The compositor's windows on the host display, once shown: its outputs."""
+        return self.host.visible_windows(pid=compositor.pid)
+
+    def programs_env(self, log_path):
+        """The variables the compositor gives its programs (XWayland's display, the Wayland
+        socket where it is not SOCKET), read from its log once there."""
         raise NotImplementedError
 
     def to_screen(self, x, y):
@@ -135,7 +158,7 @@ class MutterWaylandSession(NestedWaylandSession):
     def compositor_command(self):
         return ["mutter", "--nested", "--wayland", "--wayland-display=" + SOCKET]
 
-    def xwayland_env(self, log_path):
+    def programs_env(self, log_path):
         with open(log_path) as log:
             display = next((line.split("display ")[1].split(",")[0] for line in log
                             if "Using public X11 display" in line), None)
@@ -264,12 +287,87 @@ class KWinWaylandSession(NestedWaylandSession):
         if self.scale != 1 and shutil.which("kscreen-doctor"):
             self.run("kscreen-doctor", "output.X11-0.scale.%g" % self.scale)
 
-    def xwayland_env(self, log_path):
+    def programs_env(self, log_path):
         with open(log_path, errors="replace") as log:
             told = dict(line.rstrip("\n").split("=", 1) for line in log
                         if line.startswith(("DISPLAY=", "XAUTHORITY=")))
         # Its XWayland asks for no key: an empty XAUTHORITY is left out.
         return {name: value for name, value in told.items() if value} or None
+
+
+class SwaySession(NestedWaylandSession):
+    """sway, with the program as a native Wayland client, nested as the others are and with
+    sway's own default keys for what the tests do. sway will not run as root, as the tests
+    may (CI runs them so): there it runs as the unprivileged user nobody, in a runtime
+    folder and home of its own that the session makes for it. Its programs reach its
+    Wayland socket by the socket's full path, their own runtime folder the session's."""
+
+    PROGRAM = "sway"
+    COMPOSITOR = Manager(["sway"], desktop="sway")
+    # Its XWayland would let in its own user's programs alone.
+    XWAYLAND = False
+    # Its default configuration's keys (Super as $mod) for the states and the close; no
+    # bar, no wallpaper. `exec` runs once sway listens: what its programs get goes to a file.
+    CONFIG = ("xwayland disable\n"
+              "set $mod Mod4\n"
+              "bindsym $mod+Shift+space floating toggle\n"
+              "bindsym $mod+f fullscreen toggle\n"
+              "bindsym $mod+Shift+q kill\n"
+              "bindsym $mod+1 workspace number 1\n"
+              "bindsym $mod+2 workspace number 2\n"
+              "exec env > %(told)s.part && mv %(told)s.part %(told)s\n")
+
+    def prepare(self):
+        # In the machine's temporary folder: the test's own (TMPDIR) is closed to others.
+        self.own_dir = tempfile.mkdtemp(prefix="kestrovel-sway-", dir="/tmp")
+        self.cleanups.callback(shutil.rmtree, self.own_dir, ignore_errors=True)
+        self.cleanups.callback(
+            lambda: end_processes(processes_naming("XDG_RUNTIME_DIR", self.own_dir)))
+        self.user = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
+        if self.user:
+            os.chown(self.own_dir, self.user.pw_uid, self.user.pw_gid)
+        self.told = os.path.join(self.own_dir, "environment")
+        self.ipc = None
+        self.config = os.path.join(self.own_dir, "config")
+        with open(self.config, "w") as config:
+            config.write(self.CONFIG % {"told": self.told})
+
+    def compositor_command(self):
+        return ["sway", "--config", self.config]
+
+    def compositor_options(self):
+        # wlroots draws into a window of the host's X display, with no GPU: by pixman.
+        env = {name: self.env[name] for name in ("PATH", "LANG", "DISPLAY") if name in self.env}
+        env.update(HOME=self.own_dir, XDG_RUNTIME_DIR=self.own_dir, WLR_BACKENDS="x11",
+                   WLR_RENDERER="pixman", WLR_X11_OUTPUTS="1")
+        options = {"env": env}
+        if self.user:
+            options.update(user=self.user.pw_uid, group=self.user.pw_gid, extra_groups=[])
+        return options
+
+    def programs_env(self, log_path):
+        if not os.path.exists(self.told):
+            return None
+        with open(self.told) as told:
+            env = dict(line.rstrip("\n").split("=", 1) for line in told if "=" in line)
+        return {"SWAYSOCK": env["SWAYSOCK"],
+                "WAYLAND_DISPLAY": os.path.join(self.own_dir, env["WAYLAND_DISPLAY"])}
+
+    def begin(self):
+        super().begin()
+        self.ipc = SwayIpc(self.env["SWAYSOCK"])
+
+    def output_windows(self, compositor):
+        # wlroots names its output's window so, and gives it no _NET_WM_PID.
+        return self.host.visible_windows(name="wlroots - X11-1")
+
+    def close_windows(self, name):
+        """sway's own close (its kill command, the close key's), asked of each of the
+        windows titled `name`."""
+        windows = [node for node in self.ipc.windows() if node.get("name") == name]
+        for node in windows:
+            self.ipc.command("[con_id=%d] kill" % node["id"])
+        return bool(windows)
 
 
 class WaylandSession(Session):

@@ -46,8 +46,9 @@ def test_every_control_is_named_by_its_caption_with_its_role(program_window):
     roles = accessible.pyatspi
     assert [n.getRole() for n in nodes].count(roles.ROLE_NOTIFICATION) == notifications
     assert sorted(controls) == sorted(CAPTIONS)
-    for name, node in controls.items():
-        assert node.getRole() == getattr(roles, "ROLE_" + ROLES.get(name, "RADIO_BUTTON")), name
+    wrong = {name: node.getRoleName() for name, node in controls.items()
+             if node.getRole() != getattr(roles, "ROLE_" + ROLES.get(name, "RADIO_BUTTON"))}
+    assert not wrong, wrong
 
 
 def test_a_roll_through_accessible_actions_is_announced_and_readable(program_window):

@@ -64,10 +64,13 @@ def test_the_scheme_is_the_one_chosen(desktop, region):
 def test_captions_the_title_and_the_circles_read(desktop, region):
     # Text 4.5:1 on what it is drawn on: each button's caption on its face, an option's on
     # its fill, the title on the picture behind it; an option's circle 3:1 on the fill.
-    for name in ("cmdRoll", "cmdQuit", "opt3"):
+    def caption_contrast(name):
         left, top, right, bottom = box(name)
         face = region(left + 4, top + 4, right - 4, bottom - 4)
-        assert strongest(face, commonest(face)) >= 4.5, name
+        return strongest(face, commonest(face))
+
+    captions = {name: caption_contrast(name) for name in ("cmdRoll", "cmdQuit", "opt3")}
+    assert all(value >= 4.5 for value in captions.values()), captions
     title = box("lblTitle")
     assert ink_over(region(*title), picture().crop(title)) >= 4.5, "the title"
     x, y = selector("opt3")
@@ -90,8 +93,8 @@ def outline_contrast(region, name):
 # are drawn black. Fusion's, derived from the window colour, read 2:1 on their faces.
 @pytest.mark.parametrize("desktop", ["GNOME high contrast"], indirect=True)
 def test_the_high_contrast_switch_outlines_the_buttons_and_the_box(desktop, region):
-    for name in ("cmdRoll", "txtDisp"):
-        assert outline_contrast(region, name) >= 3.0, name
+    outlines = {name: outline_contrast(region, name) for name in ("cmdRoll", "txtDisp")}
+    assert all(value >= 3.0 for value in outlines.values()), outlines
 
 
 # Turned while the program runs, the switch is followed at once, as GTK's windows follow it;

@@ -14,7 +14,8 @@ import time
 import psutil
 import pytest
 
-from harness.base import first_line, processes_naming, require, wait_for
+from harness.base import (first_line, processes_naming, require, reserved_user_id, took_lock,
+                          wait_for)
 from harness.fake_compositor import ANSWERS, ANSWERS_ONCE, SILENT, FakeCompositor
 from harness.program import SANITIZED
 from harness.program_window import click, client_size, roll_ten_d100, wait_until_shown
@@ -67,12 +68,8 @@ def reserved_x_number():
     started meanwhile takes it."""
     for number in range(100, 1000):
         lock = "/tmp/.X%d-lock" % number
-        try:
-            held = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
-        except FileExistsError:
+        if not took_lock(lock):
             continue
-        os.write(held, b"%10d\n" % os.getpid())
-        os.close(held)
         if os.path.exists("/tmp/.X11-unix/X%d" % number):  # a socket left by something else
             os.remove(lock)
             continue
@@ -113,48 +110,52 @@ def silent_x_display():
     yield from reserved_x_display(listening=True)
 
 
+# Where the program finds no display: what is set, and what it says it tried. In each,
+# {runtime} is a folder of the test's own holding "wayland-dead", a socket that nobody listens
+# on any more, as a dead compositor leaves it; {dead_x} an X display whose server is gone.
+WITHOUT_A_DISPLAY = {
+    "no display named": ({"DISPLAY": None}, "neither DISPLAY nor WAYLAND_DISPLAY names one"),
+    "a display that does not exist": ({"DISPLAY": ":9999"},
+                                      'the X display ":9999" named by DISPLAY'),
+    "the X server is gone": ({"DISPLAY": "{dead_x}"}, 'the X display "{dead_x}" named by DISPLAY'),
+    "a dead Wayland socket": (
+        {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-dead", "XDG_RUNTIME_DIR": "{runtime}"},
+        'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY'),
+    # A platform chosen by name is what was tried, not the X display that works: the report
+    # named that display for each of these.
+    "no such platform": ({"QT_QPA_PLATFORM": "bogus"},
+                         'the platform "bogus" named by QT_QPA_PLATFORM'),
+    "a list of no platform": ({"QT_QPA_PLATFORM": ";;;"},
+                              'QT_QPA_PLATFORM ";;;" names no platform'),
+    "a platform for a screen with no desktop": ({"QT_QPA_PLATFORM": "eglfs"},
+                                                'the platform "eglfs" named by QT_QPA_PLATFORM'),
+    "Wayland with no compositor": (
+        {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": None, "XDG_RUNTIME_DIR": "{runtime}"},
+        'the Wayland socket "wayland-0", as WAYLAND_DISPLAY names none'),
+    "a Wayland connection that is no descriptor": (
+        {"QT_QPA_PLATFORM": "wayland", "WAYLAND_SOCKET": "junk"},
+        'the Wayland connection "junk" handed over in WAYLAND_SOCKET'),
+    "Wayland, then X with a dead Wayland socket": (
+        {"QT_QPA_PLATFORM": "wayland;xcb", "WAYLAND_DISPLAY": "wayland-dead",
+         "XDG_RUNTIME_DIR": "{runtime}", "DISPLAY": "{dead_x}"},
+        'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY, then the X display '
+        '"{dead_x}" named by DISPLAY'),
+}
+
+
+@pytest.mark.parametrize("case", WITHOUT_A_DISPLAY)
 def test_without_a_display_it_says_what_it_tried_and_ends_with_status_1(
-        tmp_path, dead_x_display, launch):
-    # A socket that nobody listens on any more, as a dead compositor leaves it.
+        case, tmp_path, dead_x_display, launch):
     listener = socket.socket(socket.AF_UNIX)
     listener.bind(str(tmp_path / "wayland-dead"))
     listener.close()
-    rows = [
-        ("no display named", {"DISPLAY": None}, "neither DISPLAY nor WAYLAND_DISPLAY names one"),
-        ("a display that does not exist", {"DISPLAY": ":9999"},
-         'the X display ":9999" named by DISPLAY'),
-        ("the X server is gone", {"DISPLAY": dead_x_display},
-         'the X display "%s" named by DISPLAY' % dead_x_display),
-        ("a dead Wayland socket",
-         {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-dead", "XDG_RUNTIME_DIR": str(tmp_path)},
-         'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY'),
-        # A platform chosen by name is what was tried, not the X display that works: the
-        # report named that display for each of these.
-        ("no such platform", {"QT_QPA_PLATFORM": "bogus"},
-         'the platform "bogus" named by QT_QPA_PLATFORM'),
-        ("a list of no platform", {"QT_QPA_PLATFORM": ";;;"},
-         'QT_QPA_PLATFORM ";;;" names no platform'),
-        ("a platform for a screen with no desktop", {"QT_QPA_PLATFORM": "eglfs"},
-         'the platform "eglfs" named by QT_QPA_PLATFORM'),
-        ("Wayland with no compositor",
-         {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": None,
-          "XDG_RUNTIME_DIR": str(tmp_path)},
-         'the Wayland socket "wayland-0", as WAYLAND_DISPLAY names none'),
-        ("a Wayland connection that is no descriptor",
-         {"QT_QPA_PLATFORM": "wayland", "WAYLAND_SOCKET": "junk"},
-         'the Wayland connection "junk" handed over in WAYLAND_SOCKET'),
-        ("Wayland, then X with a dead Wayland socket",
-         {"QT_QPA_PLATFORM": "wayland;xcb", "WAYLAND_DISPLAY": "wayland-dead",
-          "XDG_RUNTIME_DIR": str(tmp_path), "DISPLAY": dead_x_display},
-         'the Wayland socket "wayland-dead" named by WAYLAND_DISPLAY, then the X display '
-         '"%s" named by DISPLAY' % dead_x_display),
-    ]
-    for name, env, tried in rows:
-        program = launch(env)
-        assert program.ended_with() == 1, name
-        stderr = program.stderr()
-        assert report_lines(stderr) == [NO_DISPLAY % tried], name
-        assert "einstall" not in stderr, name
+    places = {"runtime": str(tmp_path), "dead_x": dead_x_display}
+    env, tried = WITHOUT_A_DISPLAY[case]
+    program = launch({name: value and value.format(**places) for name, value in env.items()})
+    assert program.ended_with() == 1
+    stderr = program.stderr()
+    assert report_lines(stderr) == [NO_DISPLAY % tried.format(**places)]
+    assert "einstall" not in stderr
 
 
 def screen_of_256_colours(desktop):
@@ -433,45 +434,55 @@ def test_a_soft_limit_too_low_is_raised_and_it_runs(desktop, launch, which, soft
     assert program.ended_with() == 0
 
 
-NOBODY = 65534
 TOO_FEW_THREADS = ("kestrovel: Error 10: the program could not start the 3 threads it needs: "
                    "ulimit -u allows the user %d processes and threads at once; nothing was "
                    "changed\n")
 
 
-def as_a_user_limited_to(tmp_path, processes):
-    """The environment and the start of a program run by a user who may run `processes`
+@pytest.fixture
+def as_a_user_limited_to(tmp_path):
+    """Makes the environment and the start of a program run by a user who may run `processes`
     processes and threads at once (ulimit -u): root is not held to that limit, so there the
-    program runs as nobody, who runs nothing else, with a home and a runtime folder of its
-    own."""
-    def start():
-        resource.setrlimit(resource.RLIMIT_NPROC, (processes, processes))
-        if os.getuid() == 0:
-            os.setgroups([])
-            os.setgid(NOBODY)
-            os.setuid(NOBODY)
+    program runs as a user of the test's own, who runs nothing else, with a home and a
+    runtime folder of its own."""
+    reserved = reserved_user_id() if os.getuid() == 0 else None
+    user_id = next(reserved) if reserved else None
 
-    folder = tmp_path / "nobody"
-    folder.mkdir()
-    if os.getuid() == 0:
-        os.chown(folder, NOBODY, NOBODY)
-    return {"HOME": str(folder), "XDG_RUNTIME_DIR": str(folder)}, start
+    def limited_to(processes):
+        def start():
+            resource.setrlimit(resource.RLIMIT_NPROC, (processes, processes))
+            if user_id is not None:
+                os.setgroups([])
+                os.setgid(user_id)
+                os.setuid(user_id)
+
+        folder = tmp_path / "user"
+        folder.mkdir()
+        if user_id is not None:
+            os.chown(folder, user_id, user_id)
+        return {"HOME": str(folder), "XDG_RUNTIME_DIR": str(folder)}, start
+
+    yield limited_to
+    if reserved:
+        reserved.close()
 
 
 # Qt waited for ever on a thread it could not start ("QThread::start: Thread creation
 # error"), and the start's watch ended by an uncaught exception with a core.
 @pytest.mark.parametrize("processes", [1, 2, 3])
-def test_too_few_threads_allowed_is_reported_in_words(desktop, launch, tmp_path, processes):
-    env, start = as_a_user_limited_to(tmp_path, processes)
+def test_too_few_threads_allowed_is_reported_in_words(desktop, launch, as_a_user_limited_to,
+                                                      processes):
+    env, start = as_a_user_limited_to(processes)
     program = launch(env, preexec_fn=start)
     assert program.ended_with() == 1
     assert report_lines(program.stderr()) == [TOO_FEW_THREADS % processes]
 
 
-def test_with_the_threads_it_needs_and_no_more_it_runs(desktop, launch, tmp_path):
+def test_with_the_threads_it_needs_and_no_more_it_runs(desktop, launch, as_a_user_limited_to):
     if os.getuid() != 0:
-        pytest.skip("the user's own processes count against the limit; nobody has none")
-    env, start = as_a_user_limited_to(tmp_path, 4)
+        pytest.skip("the user's own processes count against the limit; the test's own user has "
+                    "none")
+    env, start = as_a_user_limited_to(4)
     program = launch(env, preexec_fn=start)
     quit_by_space(desktop)
     assert program.ended_with() == 0

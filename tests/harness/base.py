@@ -11,6 +11,7 @@ missing makes the session raise MissingTool, which the test plugin reports as a 
 
 import contextlib
 import os
+import pwd
 import select
 import shutil
 import subprocess
@@ -77,6 +78,40 @@ def first_line(descriptor, what, timeout=30.0):
         if not select.select([pipe], [], [], timeout)[0]:
             raise TimedOut("waited %.0f s for %s" % (timeout, what))
         return pipe.readline().strip()
+
+
+def took_lock(path):
+    """Whether this test's process took the lock file `path`, which then names it; False
+    where another holds it."""
+    try:
+        held = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+    except FileExistsError:
+        return False
+    os.write(held, b"%10d\n" % os.getpid())
+    os.close(held)
+    return True
+
+
+def reserved_user_id():
+    """A user id of this test's own, for a program that must not run as root: one that no
+    account of the machine has and no process runs as, held by its lock file, which names
+    this test's process, so that no other test takes it meanwhile (a limit on a user's
+    processes counts every process of the id, whoever started it)."""
+    for user_id in range(40000, 41000):
+        with contextlib.suppress(KeyError):
+            pwd.getpwuid(user_id)
+            continue
+        lock = "/tmp/kestrovel-user-%d.lock" % user_id
+        if not took_lock(lock):
+            continue
+        try:
+            if not any(process.info["uids"] and user_id in process.info["uids"]
+                       for process in psutil.process_iter(["uids"])):
+                yield user_id
+                return
+        finally:
+            os.remove(lock)
+    raise RuntimeError("no user id free for a user of the test's own")
 
 
 def processes_naming(variable, value):

@@ -6,14 +6,14 @@ is the session's input_env, where keys, clicks and screenshots go."""
 
 import contextlib
 import os
-import pwd
 import shutil
 import tempfile
 import time
 
 from gi.repository import GLib
 
-from harness.base import Session, end_processes, processes_naming, require, wait_for
+from harness.base import (Session, end_processes, processes_naming, require,
+                          reserved_user_id, wait_for)
 from harness.sway_ipc import SwayIpc
 from harness.x11 import KWIN, MUTTER, Manager, XSession
 
@@ -298,9 +298,10 @@ class KWinWaylandSession(NestedWaylandSession):
 class SwaySession(NestedWaylandSession):
     """sway, with the program as a native Wayland client, nested as the others are and with
     sway's own default keys for what the tests do. sway will not run as root, as the tests
-    may (CI runs them so): there it runs as the unprivileged user nobody, in a runtime
-    folder and home of its own that the session makes for it. Its programs reach its
-    Wayland socket by the socket's full path, their own runtime folder the session's."""
+    may (CI runs them so): there it runs as a user of the session's own, an id that no
+    account has (base.reserved_user_id), in a runtime folder and home of its own. Its
+    programs reach its Wayland socket by the socket's full path, their own runtime folder
+    the session's."""
 
     PROGRAM = "sway"
     COMPOSITOR = Manager(["sway"], desktop="sway")
@@ -318,14 +319,18 @@ class SwaySession(NestedWaylandSession):
               "exec env > %(told)s.part && mv %(told)s.part %(told)s\n")
 
     def prepare(self):
+        self.user_id = None
+        if os.geteuid() == 0:
+            reserved = reserved_user_id()
+            self.user_id = next(reserved)
+            self.cleanups.callback(reserved.close)  # once its processes are gone, below
         # In the machine's temporary folder: the test's own (TMPDIR) is closed to others.
         self.own_dir = tempfile.mkdtemp(prefix="kestrovel-sway-", dir="/tmp")
         self.cleanups.callback(shutil.rmtree, self.own_dir, ignore_errors=True)
         self.cleanups.callback(
             lambda: end_processes(processes_naming("XDG_RUNTIME_DIR", self.own_dir)))
-        self.user = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
-        if self.user:
-            os.chown(self.own_dir, self.user.pw_uid, self.user.pw_gid)
+        if self.user_id is not None:
+            os.chown(self.own_dir, self.user_id, self.user_id)
         self.told = os.path.join(self.own_dir, "environment")
         self.ipc = None
         self.config = os.path.join(self.own_dir, "config")
@@ -341,8 +346,8 @@ class SwaySession(NestedWaylandSession):
         env.update(HOME=self.own_dir, XDG_RUNTIME_DIR=self.own_dir, WLR_BACKENDS="x11",
                    WLR_RENDERER="pixman", WLR_X11_OUTPUTS="1")
         options = {"env": env}
-        if self.user:
-            options.update(user=self.user.pw_uid, group=self.user.pw_gid, extra_groups=[])
+        if self.user_id is not None:
+            options.update(user=self.user_id, group=self.user_id, extra_groups=[])
         return options
 
     def programs_env(self, log_path):

@@ -200,7 +200,9 @@ def test_the_frames_captions_are_in_windows_own_message_face(desktop, scaled):
     at 96 dpi."""
     pixels = 8 * desktop.dpi / 72  # not a whole number: the face is measured large, scaled
     name, face = message_face(desktop, 100)
-    for control in ("fraNumber", "fraDieType"):
+
+    def caption_width(control):
+        """The caption's width as shown, and as the face makes it; None where none shows."""
         left, top, right, _ = scaled.box(control)
         caption = window_table()["controls"][control]["caption"]
         # The caption's rows, clear of the frame's left and right sides; the row that the
@@ -211,36 +213,45 @@ def test_the_frames_captions_are_in_windows_own_message_face(desktop, scaled):
                        if is_ink(scaled.shot.getpixel((column, row)))]
             if columns and max(columns) < right - 6:
                 inked += columns
-        assert inked, "%s shows no caption" % control
         ink_left, _, ink_right, _ = face.getbbox(caption)
-        width = max(inked) + 1 - min(inked)
-        expected = (ink_right - ink_left) * pixels / 100
-        assert abs(width - expected) <= 3 * scaled.scale, (control, name, width, expected)
+        return (max(inked) + 1 - min(inked) if inked else None,
+                (ink_right - ink_left) * pixels / 100)
+
+    widths = {control: caption_width(control) for control in ("fraNumber", "fraDieType")}
+    assert all(shown is not None and abs(shown - expected) <= 3 * scaled.scale
+               for shown, expected in widths.values()), (name, widths)
 
 
 @at_every_scale
 def test_each_option_caption_ends_inside_its_box(scaled):
     # A pixel or more short of its edge.
-    for name in (n for n in window_table()["controls"] if n.startswith("opt")):
+    def fault(name):
         left, top, right, bottom = scaled.box(name)
         inked = [x for x in range(left, right) for y in range(top, bottom)
                  if is_ink(scaled.shot.getpixel((x, y)))]
-        assert inked, "%s shows no caption" % name
-        assert max(inked) < right - 1, "%s's caption is cut at its edge" % name
+        if not inked:
+            return "no caption"
+        return "its caption cut at its edge" if max(inked) >= right - 1 else None
+
+    faults = {name: fault(name) for name in window_table()["controls"] if name.startswith("opt")}
+    assert not any(faults.values()), {name: why for name, why in faults.items() if why}
 
 
 @at_every_scale
 def test_each_frames_sides_are_lines_of_one_width(scaled):
     inset = round(4 * scaled.scale)
-    for name in ("fraNumber", "fraDieType"):
+
+    def side_widths(name):
         left, top, right, bottom = scaled.box(name)
         low = top + (bottom - top) * 3 // 4
         caption_bottom = top + round(16 * scaled.scale)
-        sides = [scaled.dark_run((left + inset, low), (-1, 0)),
-                 scaled.dark_run((right - inset, low), (1, 0)),
-                 scaled.dark_run(((left + right) // 2, bottom - inset), (0, 1)),
-                 scaled.dark_run((right - 3 * inset, caption_bottom), (0, -1))]
-        assert len(set(sides)) == 1, (name, sides)
+        return [scaled.dark_run((left + inset, low), (-1, 0)),
+                scaled.dark_run((right - inset, low), (1, 0)),
+                scaled.dark_run(((left + right) // 2, bottom - inset), (0, 1)),
+                scaled.dark_run((right - 3 * inset, caption_bottom), (0, -1))]
+
+    sides = {name: side_widths(name) for name in ("fraNumber", "fraDieType")}
+    assert all(len(set(widths)) == 1 for widths in sides.values()), sides
 
 
 def test_it_opens_where_windows_puts_a_new_window(desktop, wine):
@@ -325,9 +336,12 @@ def test_everything_reads_in_windows_high_contrast_black(desktop, window):
         display_text(desktop, window.origin)))
     # Text 4.5:1 on what it is drawn on: each button's caption and the box's line on their
     # faces, an option's caption on its fill, the title on the picture behind it.
-    for name in ("cmdRoll", "cmdQuit", "txtDisp", "opt10"):
+    def text_contrast(name):
         face = shown(name, inset=4)
-        assert strongest(face, commonest(face)) >= 4.5, name
+        return strongest(face, commonest(face))
+
+    texts = {name: text_contrast(name) for name in ("cmdRoll", "cmdQuit", "txtDisp", "opt10")}
+    assert all(value >= 4.5 for value in texts.values()), texts
     assert ink_over(shown("lblTitle"), picture().crop(box("lblTitle"))) >= 4.5, "the title"
     # The circle of an option, and the dot of a selected one, 3:1 on the fill.
     for name in ("opt1", "opt10"):

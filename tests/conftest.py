@@ -1,8 +1,9 @@
 """What every desktop, screen-reader and Windows test shares: a missing tool is a skip with
 its reason, or a failure where every test must run (KESTROVEL_REQUIRE_ALL_TESTS=1, as in
 build.sh test and CI); a module whose every test was skipped ends with CTest's skip status;
-the launch tests run on the desktops of the one list, or the one named by --desktop; the
-program under test is started by `launch` and ended after each test; and a failing test keeps
+the desktop session a module's tests share (`desktop`); the launch tests run on the desktops
+of the one list, or the one named by --desktop; the program under test is started by `launch`
+and ended after each test; and a failing test keeps
 what it saw (the screen, the program's standard error, the session's logs and processes) in
 KESTROVEL_EVIDENCE_DIR, naming the files in its report."""
 
@@ -17,7 +18,8 @@ import pytest
 
 from harness import program
 from harness.base import MissingTool, Session, processes_naming
-from harness.desktops import DESKTOPS
+from harness.desktops import DESKTOPS, Desktop
+from harness.x11 import XSession
 
 REQUIRE_ALL = os.environ.get("KESTROVEL_REQUIRE_ALL_TESTS") == "1"
 CTEST_SKIP = 77
@@ -29,13 +31,30 @@ def pytest_addoption(parser):
 
 
 def pytest_generate_tests(metafunc):
-    """A test that takes `desktop_entry` runs on each desktop of the list it applies to
-    (harness.desktops.for_desktops), one session of each shared by the module's tests."""
-    if "desktop_entry" in metafunc.fixturenames:
-        marked = metafunc.definition.get_closest_marker("for_desktops")
-        desktops = marked.args[0] if marked else DESKTOPS
-        metafunc.parametrize("desktop_entry", desktops, ids=[d.name for d in desktops],
-                             scope="module")
+    """A launch test runs on each desktop of the list it applies to (its for_desktops mark),
+    one session of each shared by the module's tests."""
+    marked = metafunc.definition.get_closest_marker("for_desktops")
+    if marked:
+        metafunc.parametrize("desktop", marked.args[0], ids=[d.name for d in marked.args[0]],
+                             indirect=True, scope="module")
+
+
+@pytest.fixture(scope="module")
+def desktop(request):
+    """The desktop session the module's tests share, started once: that of the desktop the
+    test is parametrized with (indirectly: a desktop of the list, a scaled compositor, a
+    colour scheme, Wine with settings), or of the module's DESKTOP, or else a plain X
+    session under openbox. A desktop is whatever makes its session by `session()`."""
+    chosen = getattr(request, "param", None) or getattr(request.module, "DESKTOP", None)
+    with (chosen.session() if chosen else XSession()) as session:
+        yield session
+
+
+@pytest.fixture
+def desktop_entry(request):
+    """The desktop the test is parametrized with, as the module describes it: its family, its
+    scale..."""
+    return request.node.callspec.params["desktop"]
 
 
 def pytest_collection_modifyitems(config, items):
@@ -45,8 +64,8 @@ def pytest_collection_modifyitems(config, items):
         return
     kept, left_out = [], []
     for item in items:
-        on = getattr(item, "callspec", None) and item.callspec.params.get("desktop_entry")
-        (left_out if on and on.name != chosen else kept).append(item)
+        on = getattr(item, "callspec", None) and item.callspec.params.get("desktop")
+        (left_out if isinstance(on, Desktop) and on.name != chosen else kept).append(item)
     config.hook.pytest_deselected(items=left_out)
     items[:] = kept
 

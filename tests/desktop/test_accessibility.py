@@ -8,7 +8,6 @@ from harness import accessible
 from harness.accessible import do_action
 from harness.base import wait_for
 from harness.program_window import TEN_FACES_OF_A_D100
-from harness.x11 import XSession
 
 CAPTIONS = (["Number of Dice Rolls", "Die Type", "Roll", "Quit", "Result", "Kestrovel"]
             + [str(n) for n in range(1, 11)]
@@ -19,15 +18,9 @@ ROLES = {"Roll": "PUSH_BUTTON", "Quit": "PUSH_BUTTON", "Result": "TEXT", "Kestro
          "Number of Dice Rolls": "PANEL", "Die Type": "PANEL"}
 
 
-@pytest.fixture(scope="module")
-def desktop():
-    with XSession() as session:
-        accessible.listen(session)
-        yield session
-
-
 @pytest.fixture
 def program_window(desktop, launch):
+    accessible.listen(desktop)
     launch()
     desktop.wait_for_window("Kestrovel")
     return accessible.program_window()

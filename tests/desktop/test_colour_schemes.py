@@ -23,24 +23,40 @@ from harness.x11 import KWIN, MUTTER, OPENBOX, XSession
 WHITE = (255, 255, 255)
 
 
-# Each scheme's session, and whether its display box (which keeps the scheme's colours) is
-# dark.
-SCHEMES = {
-    "standard": (lambda: XSession(OPENBOX), False),
-    "KDE Breeze Dark": (lambda: XSession(KWIN, scheme=breeze_dark), True),
-    "KDE high contrast": (lambda: XSession(KWIN, scheme=kde_high_contrast), True),
-    "GNOME Adwaita-dark": (lambda: XSession(MUTTER, scheme=adwaita_dark), True),
-    "GNOME Wayland Adwaita-dark": (lambda: MutterWaylandSession(scheme=adwaita_dark), True),
-    "GNOME high contrast": (lambda: XSession(MUTTER, scheme=gnome_high_contrast), False),
-}
+class Scheme:
+    """A colour scheme a user has set: the session that has it, and whether its display box
+    (which keeps the scheme's colours) is dark, as `dark` on the session."""
+
+    def __init__(self, name, make, dark):
+        self.name = name
+        self.make = make
+        self.dark = dark
+
+    def session(self):
+        session = self.make()
+        session.dark = self.dark
+        return session
 
 
-@pytest.fixture(scope="module", params=list(SCHEMES), ids=list(SCHEMES))
-def desktop(request):
-    make, dark = SCHEMES[request.param]
-    with make() as session:
-        session.dark = dark
-        yield session
+SCHEMES = {scheme.name: scheme for scheme in [
+    Scheme("standard", lambda: XSession(OPENBOX), False),
+    Scheme("KDE Breeze Dark", lambda: XSession(KWIN, scheme=breeze_dark), True),
+    Scheme("KDE high contrast", lambda: XSession(KWIN, scheme=kde_high_contrast), True),
+    Scheme("GNOME Adwaita-dark", lambda: XSession(MUTTER, scheme=adwaita_dark), True),
+    Scheme("GNOME Wayland Adwaita-dark", lambda: MutterWaylandSession(scheme=adwaita_dark), True),
+    Scheme("GNOME high contrast", lambda: XSession(MUTTER, scheme=gnome_high_contrast), False),
+]}
+
+
+def under(*names, marks=lambda name: ()):
+    """The mark of a test under the schemes of these names, each with its `marks(name)`, one
+    session of each shared by the tests."""
+    return pytest.mark.parametrize(
+        "desktop", [pytest.param(SCHEMES[name], id=name, marks=marks(name)) for name in names],
+        indirect=True, scope="module")
+
+
+under_every_scheme = under(*SCHEMES)
 
 
 @pytest.fixture
@@ -55,12 +71,14 @@ def region(desktop, launch):
     return shown
 
 
+@under_every_scheme
 def test_the_scheme_is_the_one_chosen(desktop, region):
     # The display box keeps its kind's standard colours: the scheme's own.
     centre = region(*box("txtDisp")).getpixel((3, 3))
     assert (contrast(centre, WHITE) > 10) == desktop.dark, centre
 
 
+@under_every_scheme
 def test_captions_the_title_and_the_circles_read(desktop, region):
     # Text 4.5:1 on what it is drawn on: each button's caption on its face, an option's on
     # its fill, the title on the picture behind it; an option's circle 3:1 on the fill.
@@ -91,7 +109,7 @@ def outline_contrast(region, name):
 
 # GNOME's switch, followed: Qt's classic controls in GTK's high-contrast colours, whose edges
 # are drawn black. Fusion's, derived from the window colour, read 2:1 on their faces.
-@pytest.mark.parametrize("desktop", ["GNOME high contrast"], indirect=True)
+@under("GNOME high contrast")
 def test_the_high_contrast_switch_outlines_the_buttons_and_the_box(desktop, region):
     outlines = {name: outline_contrast(region, name) for name in ("cmdRoll", "txtDisp")}
     assert all(value >= 3.0 for value in outlines.values()), outlines
@@ -99,7 +117,7 @@ def test_the_high_contrast_switch_outlines_the_buttons_and_the_box(desktop, regi
 
 # Turned while the program runs, the switch is followed at once, as GTK's windows follow it;
 # the program read it only at its start.
-@pytest.mark.parametrize("desktop", ["GNOME high contrast"], indirect=True)
+@under("GNOME high contrast")
 def test_the_high_contrast_switch_is_followed_while_it_runs(desktop, region):
     def outlined():
         return outline_contrast(region, "cmdRoll") >= 3.0
@@ -121,9 +139,7 @@ LOSES_A_RELEASE = pytest.mark.xfail(strict=False, reason="mutter at times loses 
                                     "of xdotool's Space on an option")
 
 
-@pytest.mark.parametrize("desktop", [
-    pytest.param(name, marks=LOSES_A_RELEASE if name.startswith("GNOME") else ())
-    for name in SCHEMES], indirect=True)
+@under(*SCHEMES, marks=lambda name: LOSES_A_RELEASE if name.startswith("GNOME") else ())
 def test_a_selected_options_dot_and_a_rolls_line_read(desktop, region):
     x, y = selector("opt3")
     empty = region(x, y, x + 1, y + 1).getpixel((0, 0))
@@ -144,6 +160,7 @@ def test_a_selected_options_dot_and_a_rolls_line_read(desktop, region):
     assert strongest(line, commonest(line)) >= 4.5, "the box's line"
 
 
+@under_every_scheme
 def test_each_focus_cue_is_seen(desktop, region):
     # Quit has the focus at start; Tab takes it to the first option of each group, then Roll.
     # Each control's picture with the focus against its picture at start, or with the focus

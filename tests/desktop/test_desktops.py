@@ -8,12 +8,12 @@ from harness.desktops import DESKTOPS
 from harness.program_window import window_table
 
 
-@pytest.mark.parametrize("desktop", DESKTOPS, ids=str)
-def test_the_tests_expect_of_each_desktop_what_the_program_does_there(desktop):
-    name = desktop.session().desktop_name
+@pytest.mark.parametrize("entry", DESKTOPS, ids=str)
+def test_the_tests_expect_of_each_desktop_what_the_program_does_there(entry):
+    name = entry.session().desktop_name
     table = window_table()
     row = table["desktops"].get((name or "").lower(), table["otherDesktop"])
-    family = desktop.family
+    family = entry.family
     assert (not row["utilityType"], row["skipTaskbar"], row["throughXWayland"]) == (
         family.normal_window, family.skips_taskbar, family.through_xwayland), (
         "the runtime's row for %r and the %s family" % (name, family))

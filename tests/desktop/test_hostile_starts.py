@@ -17,9 +17,8 @@ import pytest
 from harness.base import (first_line, processes_naming, require, reserved_user_id, took_lock,
                           wait_for)
 from harness.fake_compositor import ANSWERS, ANSWERS_ONCE, SILENT, FakeCompositor
-from harness.program import SANITIZED
+from harness.base import SANITIZED
 from harness.program_window import click, client_size, roll_ten_d100, wait_until_shown
-from harness.x11 import XSession
 
 SHIM = os.environ.get("KESTROVEL_GETRANDOM_SHIM")
 NO_DISPLAY = "kestrovel: Error 9: no display could be opened for the window (%s); nothing was changed\n"
@@ -31,12 +30,6 @@ UNAVAILABLE = "kestrovel: Error 7: the system's random number source is not avai
 
 def report_lines(stderr):
     return [line + "\n" for line in stderr.splitlines() if line.startswith("kestrovel: ")]
-
-
-@pytest.fixture(scope="module")
-def desktop():
-    with XSession() as session:
-        yield session
 
 
 def quit_by_space(desktop):

@@ -8,7 +8,7 @@ import time
 import pytest
 
 from harness import accessible
-from harness.base import TimedOut, wait_for, wait_until_still
+from harness.base import TimedOut, allow, wait_for, wait_until_still
 from harness.desktops import GNOME, SWAY, WESTON, for_desktops
 from harness.program_window import (TEN_FACES_OF_A_D100, box, buttons_in, client_size,
                                     controls_changed, display_text, find_picture,
@@ -21,12 +21,6 @@ reachable = for_desktops(lambda d: d.family.normal_window)
 gnome_wayland = for_desktops(lambda d: d.family is GNOME and d.wayland)
 weston = for_desktops(lambda d: d.family is WESTON)
 sway = for_desktops(lambda d: d.family is SWAY)
-
-
-@pytest.fixture(scope="module")
-def desktop(desktop_entry):
-    with desktop_entry.session() as session:
-        yield session
 
 
 class XWindow:
@@ -226,7 +220,7 @@ def test_a_click_beside_its_close_button_ends_nothing(own_window):
     own_window.click_close(beside=1)
     time.sleep(0.5)
     own_window.click(*selector("opt3"))
-    time.sleep(1.0)
+    allow(1.0)
     assert own_window.program.poll() is None, "the program ended"
     own_window.click_close()
     assert own_window.program.ended_with() == 0
@@ -272,7 +266,7 @@ def test_westons_states_show_the_form_whole_in_the_middle_and_end_nothing(deskto
     _, controls = accessible.program_window()
     line = wait_for("a line in the box", lambda: accessible.text_of(controls["Result"]))
     assert TEN_FACES_OF_A_D100.fullmatch(line), line
-    time.sleep(0.5)
+    allow(0.5)
     assert own_window.program.poll() is None, "the program ended"
     desktop.keys(keys)
     wait_for("the form back at its place",
@@ -298,7 +292,7 @@ def test_a_resizing_drag_leaves_the_window_as_it_was(desktop, own_window, drag):
                     str(drag[1] - drag[1] // 2), "sleep", "0.2", "mouseup", "3",
                     "keyup", "super")
     desktop.point_at(x - 20, y - 60)  # away from the form, over weston's own background
-    time.sleep(1.0)  # what a window that took the size would have shown by then
+    allow(1.0)  # what a window that took the size would have shown by then
     shot = desktop.screen_image()
     assert find_picture(shot, picture()) == own_window.origin
     assert controls_changed(before, shot, own_window.origin) == []

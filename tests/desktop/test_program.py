@@ -10,16 +10,9 @@ import pytest
 from harness.base import wait_for
 from harness.program_window import (TEN_FACES_OF_A_D100, box, click, client_size,
                                     display_text, picture, roll_ten_d100, wait_until_shown)
-from harness.x11 import XSession
 
 DESKTOP_ENTRY = os.path.join(os.path.dirname(__file__), "..", "..", "packaging",
                              "org.kestrovel.Kestrovel.desktop")
-
-
-@pytest.fixture(scope="module")
-def desktop():
-    with XSession() as session:
-        yield session
 
 
 class Window:

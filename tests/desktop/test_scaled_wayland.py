@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from harness.base import TimedOut, wait_for
+from harness.base import TimedOut, allow, wait_for
 from harness.colour_schemes import adwaita_dark, breeze_dark
 from harness.contrast import FocusCue, contrast
 from harness.program_window import (box, buttons_in, client_size, controls_changed,
@@ -70,14 +70,20 @@ GNOME_SHELL_AT_1_5 = Scaled("gnomeshell-1.5",
                             })
 MUTTER_AT_1_5 = Scaled("mutter-1.5", lambda: MutterWaylandSession(scale=1.5), 1.5,
                        screen=None)
-drawn_at_scale = pytest.mark.parametrize("scaled", [KWIN_AT_2, GNOME_SHELL_AT_1_5],
-                                         ids=lambda s: s.name, scope="module")
 
 
-@pytest.fixture(scope="module")
-def desktop(scaled):
-    with scaled.session() as session:
-        yield session
+def on(*scaled):
+    """The mark of a test on these scaled sessions, one session of each shared by the tests."""
+    return pytest.mark.parametrize("desktop", scaled, ids=lambda s: s.name, indirect=True,
+                                   scope="module")
+
+
+drawn_at_scale = on(KWIN_AT_2, GNOME_SHELL_AT_1_5)
+
+
+@pytest.fixture
+def scaled(desktop_entry):
+    return desktop_entry
 
 
 def mean_difference(a, b):
@@ -215,7 +221,7 @@ def test_the_desktops_states_end_nothing_and_leave_the_form_at_its_place(scaled,
 
     enter(desktop)
     if where == "kept":
-        time.sleep(1.0)  # what a compositor that took the state would have shown by then
+        allow(1.0)  # what a compositor that took the state would have shown by then
     wait_for("the form whole at %s while %s" % (expected, state), where_expected, timeout=5.0,
              interval=0.2, seen=lambda: "it at %s" % (form_at(),))
     assert program.poll() is None, "the program ended"
@@ -232,7 +238,7 @@ def test_the_desktops_states_end_nothing_and_leave_the_form_at_its_place(scaled,
     assert program.poll() is None, "the program ended"
 
 
-@pytest.mark.parametrize("scaled", [GNOME_SHELL_AT_1_5], ids=lambda s: s.name, scope="module")
+@on(GNOME_SHELL_AT_1_5)
 def test_a_minimised_native_window_comes_back_by_the_shells_switcher(scaled, desktop, launch):
     """No native Wayland window can undo its own minimise (xdg-shell has no such request):
     GNOME Shell's Super+H hides it for real, and Alt+Tab brings it back, as any window."""
@@ -266,7 +272,7 @@ def test_a_minimised_native_window_comes_back_by_the_shells_switcher(scaled, des
     assert program.poll() is None, "the program ended"
 
 
-@pytest.mark.parametrize("scaled", [MUTTER_AT_1_5], ids=lambda s: s.name, scope="module")
+@on(MUTTER_AT_1_5)
 def test_it_draws_natively_at_the_outputs_scale(desktop, launch):
     """Nested, mutter shows its output in a window of the output's size in the layout, so
     the screen cannot tell the drawing's scale; the program's own Wayland connection does: a
@@ -288,7 +294,7 @@ def test_it_draws_natively_at_the_outputs_scale(desktop, launch):
         "a native Wayland client drawing at less than the output's scale: %s" % widths
 
 
-@pytest.mark.parametrize("scaled", [KWIN_AT_2], ids=lambda s: s.name, scope="module")
+@on(KWIN_AT_2)
 def test_kwin_draws_the_frame_itself(scaled, desktop, launch):
     """KWin frames a window that asks it to (xdg-decoration): its own title bar, with its
     minimise beside the close button, not the program's, which has the close button only."""
@@ -299,7 +305,7 @@ def test_kwin_draws_the_frame_itself(scaled, desktop, launch):
     assert buttons_in(strip) == 2, "not KWin's frame"
 
 
-@pytest.mark.parametrize("scaled", [GNOME_SHELL_AT_1_5], ids=lambda s: s.name, scope="module")
+@on(GNOME_SHELL_AT_1_5)
 def test_a_right_click_on_its_own_title_bar_opens_the_shells_window_menu(scaled, desktop,
                                                                          launch):
     """GNOME Shell frames no window: the program's own title bar offers the shell's window

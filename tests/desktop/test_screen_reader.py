@@ -13,15 +13,8 @@ import pytest
 from harness.late_accessibility_bus import late_session_bus
 from harness.screen_reader import (ScreenReader, announcement_said, button_said, option_said,
                                    orca_version, panel_said, window_said)
-from harness.x11 import XSession
 
 LINE = r"\d( : \d){2}"  # three rolls of a d6
-
-
-@pytest.fixture(scope="module")
-def desktop():
-    with XSession() as session:
-        yield session
 
 
 class Listener:

@@ -23,6 +23,13 @@ import psutil
 from harness.bus import Bus
 
 
+# The sanitizer build's program is several times slower than the plain build's, to start and
+# to draw: every wait gives it this many times as long, here once rather than each wait by
+# an allowance of its own.
+SANITIZED = os.environ.get("KESTROVEL_SANITIZED") == "1"
+SLOWER = 2 if SANITIZED else 1
+
+
 class MissingTool(Exception):
     """A program the session needs is not installed; its message says which."""
 
@@ -41,9 +48,10 @@ class TimedOut(AssertionError):
 
 
 def wait_for(what, check, timeout=10.0, interval=0.05, seen=None):
-    """Waits until `check()` returns something true, and returns it. On a timeout, fails
-    naming `what` was waited for and what was last seen: `seen()`, or what `check` last
-    returned."""
+    """Waits until `check()` returns something true, and returns it. On a timeout (SLOWER
+    times `timeout`), fails naming `what` was waited for and what was last seen: `seen()`, or
+    what `check` last returned."""
+    timeout *= SLOWER
     deadline = time.monotonic() + timeout
     while True:
         result = check()
@@ -68,6 +76,13 @@ def wait_until_still(what, take, same=lambda a, b: a == b, timeout=10.0, interva
 
     wait_for(what, held, timeout=timeout, interval=interval)
     return last
+
+
+def allow(seconds):
+    """Waits `seconds` (SLOWER times as long) for what must not happen to show if it would:
+    a check that the program did not end, or did not redraw, gives it the time it would take
+    to."""
+    time.sleep(seconds * SLOWER)
 
 
 def first_line(descriptor, what, timeout=30.0):

@@ -8,11 +8,10 @@ import subprocess
 
 import psutil
 
-from harness.base import TimedOut
+from harness.base import SANITIZED, SLOWER, TimedOut
 from harness.x11 import KWIN, MUTTER
 
 BINARY = os.environ.get("KESTROVEL_BINARY", "kestrovel")
-SANITIZED = os.environ.get("KESTROVEL_SANITIZED") == "1"
 TITLE = "Kestrovel"  # its window's title
 
 _numbers = itertools.count(1)
@@ -76,7 +75,8 @@ class Program:
             return written.read()
 
     def ended_with(self, timeout=10.0):
-        """Its exit status, once it has ended."""
+        """Its exit status, once it has ended (within SLOWER times `timeout`)."""
+        timeout *= SLOWER
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:

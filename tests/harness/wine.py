@@ -164,3 +164,18 @@ class WineSession(XSession):
             with open(path, "w", errors="surrogateescape") as registry:
                 registry.writelines(line for line in lines
                                     if not any(file in line for file in hidden))
+
+
+class WineDesktop:
+    """Wine's desktop for a module's tests: a WineSession of `settings`, once the files of the
+    Windows build that they need exist; until then MissingTool, naming them as `missing`."""
+
+    def __init__(self, missing, files, **settings):
+        self.missing = missing
+        self.files = files
+        self.settings = settings
+
+    def session(self):
+        if not all(os.path.isfile(path) for path in self.files):
+            raise MissingTool(self.missing)
+        return WineSession(**self.settings)

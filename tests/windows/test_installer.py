@@ -9,11 +9,9 @@ import shutil
 import subprocess
 import time
 
-import pytest
-
-from harness.base import MissingTool, require
+from harness.base import require
 from harness.program import Program
-from harness.wine import WineSession
+from harness.wine import WineDesktop
 
 INSTALLER = os.environ.get("KESTROVEL_WINDOWS_INSTALLER", "")
 PROGRAM = os.environ.get("KESTROVEL_WINDOWS_EXE", "")
@@ -24,12 +22,8 @@ UNINSTALL = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 NO_ELEVATION = 0x8
 
 
-@pytest.fixture(scope="module")
-def desktop():
-    if not (os.path.isfile(INSTALLER) and os.path.isfile(PROGRAM)):
-        raise MissingTool("a Windows build with its installer (KESTROVEL_WINDOWS_INSTALLER)")
-    with WineSession() as session:
-        yield session
+DESKTOP = WineDesktop("a Windows build with its installer (KESTROVEL_WINDOWS_INSTALLER)",
+                      (INSTALLER, PROGRAM))
 
 
 def msiexec(desktop, *arguments):

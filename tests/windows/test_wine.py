@@ -12,7 +12,7 @@ from harness.contrast import FocusCue, commonest, contrast, ink_over, strongest
 from harness.program import TITLE, Program, end_as_a_user_does
 from harness.program_window import (TEN_FACES_OF_A_D100, box, click, display_text, find_picture,
                                     picture, selector, window_table)
-from harness.wine import (FONT_FOLDERS, HIGH_CONTRAST_BLACK, WINE_FONT_FOLDER, WineSession,
+from harness.wine import (FONT_FOLDERS, HIGH_CONTRAST_BLACK, WINE_FONT_FOLDER, WineDesktop,
                           host_faces)
 
 # The face the program carries for its title where Century Gothic is missing, and the title
@@ -30,12 +30,13 @@ WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x80, 0x40000
 GOTHIC_FACES = ("Century Gothic", "URW Gothic", "TeX Gyre Adventor")
 
 
-@pytest.fixture(scope="module")
-def desktop(request):
-    if not (os.path.isfile(EXE) and os.path.isfile(WINDOW_STYLES)):
-        raise MissingTool("a Windows build of kestrovel.exe (KESTROVEL_WINDOWS_EXE)")
-    with WineSession(**getattr(request, "param", {})) as session:
-        yield session
+def on_wine(**settings):
+    """Wine's desktop with `settings` (WineSession's), once the build has made the program."""
+    return WineDesktop("a Windows build of kestrovel.exe (KESTROVEL_WINDOWS_EXE)",
+                       (EXE, WINDOW_STYLES), **settings)
+
+
+DESKTOP = on_wine()
 
 
 def is_ink(colour):
@@ -130,8 +131,9 @@ def test_quits_focus_frame_is_seen(desktop, window):
 
 
 # Windows' display scales of 100, 125, 150 and 200 %.
-at_every_scale = pytest.mark.parametrize("desktop", [{"dpi": dpi} for dpi in (96, 120, 144, 192)],
-                                         ids=lambda param: "%ddpi" % param["dpi"],
+at_every_scale = pytest.mark.parametrize("desktop",
+                                         [on_wine(dpi=dpi) for dpi in (96, 120, 144, 192)],
+                                         ids=lambda wine: "%ddpi" % wine.settings["dpi"],
                                          indirect=True)
 
 
@@ -299,8 +301,8 @@ def test_on_wines_own_desktop_quit_has_the_focus_and_space_ends_it(desktop, wine
     assert program.ended_with(timeout=15) == 0
 
 
-@pytest.mark.parametrize("desktop", [{"hidden_families": GOTHIC_FACES}], ids=["no Gothic face"],
-                         indirect=True)
+@pytest.mark.parametrize("desktop", [on_wine(hidden_families=GOTHIC_FACES)],
+                         ids=["no Gothic face"], indirect=True)
 def test_the_title_is_drawn_in_the_programs_own_face(desktop, window):
     from PIL import ImageFont
 
@@ -318,7 +320,7 @@ def test_the_title_is_drawn_in_the_programs_own_face(desktop, window):
     assert abs(max(inked) + 1 - min(inked) - (ink_right - ink_left)) <= 3
 
 
-@pytest.mark.parametrize("desktop", [{"colours": HIGH_CONTRAST_BLACK, "themed": themed}
+@pytest.mark.parametrize("desktop", [on_wine(colours=HIGH_CONTRAST_BLACK, themed=themed)
                                      for themed in (True, False)],
                          ids=["visual styles on", "visual styles off"], indirect=True)
 def test_everything_reads_in_windows_high_contrast_black(desktop, window):

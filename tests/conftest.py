@@ -75,12 +75,15 @@ def launch(request):
     """Starts the program under test in the module's `desktop` session (changes to its
     environment and output as program.kestrovel takes them); each run still going after the
     test is ended as a user ends it (program.end_as_a_user_does). The test then fails where
-    a run ended by a signal or with a sanitizer's report, whatever the test itself checked."""
+    a run ended by a signal or with a sanitizer's report, whatever the test itself checked,
+    or wrote to standard error, where the test did not read it, a line other than the
+    module's EXPECTED_STDERR (patterns)."""
     session = request.getfixturevalue("desktop")
+    expected = getattr(request.module, "EXPECTED_STDERR", ())
     started = []
 
     def start(env=None, **options):
-        started.append(program.kestrovel(session, env, **options))
+        started.append(program.kestrovel(session, env, expected=expected, **options))
         return started[-1]
 
     yield start

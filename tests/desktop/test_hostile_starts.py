@@ -7,8 +7,10 @@ import contextlib
 import errno
 import os
 import resource
+import shutil
 import socket
 import subprocess
+import tempfile
 import time
 
 import psutil
@@ -433,13 +435,17 @@ TOO_FEW_THREADS = ("kestrovel: Error 10: the program could not start the 3 threa
 
 
 @pytest.fixture
-def as_a_user_limited_to(tmp_path):
+def as_a_user_limited_to():
     """Makes the environment and the start of a program run by a user who may run `processes`
     processes and threads at once (ulimit -u): root is not held to that limit, so there the
     program runs as a user of the test's own, who runs nothing else, with a home and a
-    runtime folder of its own."""
+    runtime folder of its own (in the machine's temporary folder: the test's own is closed
+    to other users)."""
     reserved = reserved_user_id() if os.getuid() == 0 else None
     user_id = next(reserved) if reserved else None
+    folder = tempfile.mkdtemp(prefix="kestrovel-user-", dir="/tmp")
+    if user_id is not None:
+        os.chown(folder, user_id, user_id)
 
     def limited_to(processes):
         def start():
@@ -449,13 +455,10 @@ def as_a_user_limited_to(tmp_path):
                 os.setgid(user_id)
                 os.setuid(user_id)
 
-        folder = tmp_path / "user"
-        folder.mkdir()
-        if user_id is not None:
-            os.chown(folder, user_id, user_id)
-        return {"HOME": str(folder), "XDG_RUNTIME_DIR": str(folder)}, start
+        return {"HOME": folder, "XDG_RUNTIME_DIR": folder}, start
 
     yield limited_to
+    shutil.rmtree(folder, ignore_errors=True)
     if reserved:
         reserved.close()
 
@@ -592,7 +595,7 @@ def test_without_a_session_bus_none_is_started_and_nothing_is_written(tmp_path, 
     require("dbus-launch")  # what libdbus would autolaunch
     home, runtime = tmp_path / "home", tmp_path / "runtime"
     home.mkdir()
-    runtime.mkdir()
+    runtime.mkdir(mode=0o700)  # as Qt asks of a runtime folder
     # The XDG folders left to their defaults, inside that home, where a file the program
     # wrote would be seen.
     program = launch({"DBUS_SESSION_BUS_ADDRESS": None, "HOME": str(home),

@@ -13,7 +13,7 @@ from harness.base import TimedOut, allow, wait_for
 from harness.colour_schemes import adwaita_dark, breeze_dark
 from harness.contrast import FocusCue, contrast
 from harness.program_window import (box, buttons_in, client_size, controls_changed,
-                                    find_picture, own_title_bar, picture)
+                                    find_picture, own_title_bar, picture, window_table)
 from harness.wayland import GnomeShellSession, KWinWaylandSession, MutterWaylandSession
 
 
@@ -143,18 +143,28 @@ def test_each_focus_cue_is_seen_at_the_scale(scaled, desktop, launch):
         left, top, right, bottom = (round(v * scaled.scale) for v in box(name))
         return screen.crop((x + left, y + top, x + right, y + bottom))
 
-    def once_changed(before):
+    def changed_since(before):
+        """The controls that the screen shows otherwise than `before`, and the screen."""
+        screen = scaled.screen(desktop)
+        return [name for name in window_table()["controls"]
+                if shown(screen, name) != shown(before, name)], screen
+
+    def once_changed(before, *names):
         def changed():
-            screen = scaled.screen(desktop)
-            return screen if shown(screen, "opt1") != shown(before, "opt1") else None
+            names_changed, screen = changed_since(before)
+            return screen if set(names) <= set(names_changed) else None
         return changed
 
     # Under the dark scheme its user chose: the display box keeps the scheme's colours.
     assert contrast(shown(at_start, "txtDisp").getpixel((3, 3)), (255, 255, 255)) > 10
     desktop.keys("Tab")
-    on_option = wait_for("the focus on the first option", once_changed(at_start), interval=0.2)
+    on_option = wait_for("the focus on the first option", once_changed(at_start, "opt1"),
+                         interval=0.2)
     desktop.keys("shift+Tab")
-    on_quit = wait_for("the focus back on Quit", once_changed(on_option), interval=0.2)
+    # Both the option's cue gone and Quit's drawn: where the focus went instead, or whether it
+    # went at all, is what the screen shows changed.
+    on_quit = wait_for("the focus back on Quit", once_changed(on_option, "opt1", "cmdQuit"),
+                       interval=0.2, seen=lambda: "changed: %s" % changed_since(on_option)[0])
     for name, focused, unfocused in (("cmdQuit", on_quit, on_option),
                                      ("opt1", on_option, on_quit)):
         cue = FocusCue(shown(focused, name), shown(unfocused, name))

@@ -15,6 +15,9 @@ from harness.screen_reader import (ScreenReader, announcement_said, button_said,
                                    orca_version, panel_said, window_said)
 
 LINE = r"\d( : \d){2}"  # three rolls of a d6
+# Qt 6.8's AT-SPI adaptor (Debian 13) warns of an event that Orca 48 listens for and Qt does
+# not know, once Orca has subscribed to it.
+EXPECTED_STDERR = [r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"']
 
 
 class Listener:

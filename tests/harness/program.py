@@ -4,6 +4,7 @@ one fails."""
 
 import itertools
 import os
+import re
 import subprocess
 
 import psutil
@@ -42,11 +43,14 @@ class Program:
     """One run of a program in `session`, with the session's environment changed by `env`
     (a value of None removes a variable). Its standard error goes to a file of the session's
     logs unless the test hands it another; its standard output, unless handed one, is
-    dropped."""
+    dropped. `expected` are patterns of the lines it may write to standard error that the
+    test does not read."""
 
     def __init__(self, session, command, env=None, stdout=subprocess.DEVNULL, stderr=None,
-                 **options):
+                 expected=(), **options):
         self.name = "%s-%d" % (os.path.basename(command[0]), next(_numbers))
+        self.expected = expected
+        self.stderr_read = False
         merged = dict(session.env)
         for name, value in (env or {}).items():
             if value is None:
@@ -70,7 +74,11 @@ class Program:
         return self.process.poll()
 
     def stderr(self):
-        """What it has written to standard error so far."""
+        """What it has written to standard error so far, which the test then looks at."""
+        self.stderr_read = True
+        return self.written()
+
+    def written(self):
         with open(self.stderr_path, errors="replace") as written:
             return written.read()
 
@@ -96,17 +104,23 @@ class Program:
 
     def fault_at_end(self):
         """What went wrong as it ended, whatever the test looked at: a signal that the harness
-        did not send, or a sanitizer's report on its standard error. None where nothing did."""
+        did not send, a sanitizer's report on its standard error, or, where the test never
+        read it, a line there that it did not expect. None where nothing did."""
         status = self.process.poll()
         if status is not None and status < 0 and not self.killed:
             return "%s ended by signal %d" % (self.name, -status)
         if self.stderr_path:
-            written = self.stderr()
+            written = self.written()
             reported = [mark for mark in SANITIZER_REPORTS if mark in written]
             if reported:
                 at = written.index(reported[0])
                 return "%s wrote a sanitizer's report:\n%s" % (
                     self.name, written[max(0, at - 200):at + 2000])
+            unexpected = [line for line in written.splitlines() if not self.stderr_read
+                          and not any(re.fullmatch(pattern, line) for pattern in self.expected)]
+            if unexpected:
+                return "%s wrote to standard error what the test did not expect:\n%s" % (
+                    self.name, "\n".join(unexpected[:10]))
         return None
 
 

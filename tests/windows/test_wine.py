@@ -83,6 +83,10 @@ class WineWindow:
         return windows_view(self.desktop)[:3]
 
 
+# What Wine itself writes to standard error: its debug channels' lines (fixme:, err:...).
+WINES_OWN_LINES = [r"[0-9a-f]{4}:(fixme|err|warn|trace):.*"]
+
+
 @pytest.fixture
 def wine(desktop):
     """Starts a Windows program under Wine in the session; after the test, each still
@@ -91,11 +95,13 @@ def wine(desktop):
     started = []
 
     def start(*arguments):
-        started.append(Program(desktop, ["wine", *arguments]))
+        started.append(Program(desktop, ["wine", *arguments], expected=WINES_OWN_LINES))
         return started[-1]
 
     yield start
     end_as_a_user_does(desktop, started)
+    faults = list(filter(None, (run.fault_at_end() for run in started)))
+    assert not faults, "; ".join(faults)
 
 
 @pytest.fixture

@@ -251,7 +251,11 @@ class GnomeShellSession(MutterWaylandSession):
         wait_for("GNOME Shell's screenshot", lambda: taken() is True, interval=0.2,
                  seen=taken)
         with Image.open(path) as image:
-            return image.convert("RGB")
+            pixels = image.convert("RGB")
+        # The pixels alone: the file's text names the second it was taken, and PIL counts
+        # two pictures of the same pixels taken in two seconds unequal.
+        pixels.info.clear()
+        return pixels
 
     def overview_active(self):
         """Whether the shell shows its overview; None while it does not answer yet."""

@@ -15,9 +15,12 @@ from harness.screen_reader import (ScreenReader, announcement_said, button_said,
                                    orca_version, panel_said, window_said)
 
 LINE = r"\d( : \d){2}"  # three rolls of a d6
-# Qt 6.8's AT-SPI adaptor (Debian 13) warns of an event that Orca 48 listens for and Qt does
-# not know, once Orca has subscribed to it.
-EXPECTED_STDERR = [r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"']
+# Qt's AT-SPI adaptor's own words: of an event that Orca 48 listens for and Qt 6.8 (Debian
+# 13) does not know, once Orca has subscribed to it; and, on a busy machine, of a key whose
+# round trip through the accessibility registry to the screen reader was not answered in
+# time, after which Qt handles the key itself.
+EXPECTED_STDERR = [r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"',
+                   r'QSpiApplication::keyEventError  "org\.freedesktop\.DBus\.Error\.NoReply" .*']
 
 
 class Listener:

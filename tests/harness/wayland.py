@@ -109,7 +109,7 @@ class NestedWaylandSession(XSession):
 
     def programs_env(self, log_path):
         """The variables the compositor gives its programs (XWayland's display, the Wayland
-        socket where it is not SOCKET), read from its log once there."""
+        socket where it is not SOCKET), once it has told them (in its log, or a file)."""
         raise NotImplementedError
 
     def to_screen(self, x, y):
